@@ -1,0 +1,68 @@
+// Floating-point faults of the computing routines.
+//
+// A computation that divides by zero, overflows the double range, or takes
+// the square root of a negative number or the logarithm of a number that is
+// not positive stops with a FloatingFault. The routines test the divisor or
+// the argument before each such operation, and read the standard <cfenv>
+// overflow flag at checkpoints after the operations that can overflow, so the
+// first fault of a computation is the one reported. Nothing here depends on
+// hardware traps; the same code serves every processor. A result too small
+// for double becomes 0 (or a subnormal) silently.
+//
+// A fault's location is two 16-bit numbers printed as XXXX:YYYY: the routine
+// that detected it (FaultRoutine below) and the step of that routine's
+// algorithm, as its header comment numbers the steps.
+#pragma once
+
+#include <cstdint>
+
+enum class FaultNumber : int {
+    malformed_number = 106,
+    division_by_zero = 200,
+    overflow = 205,
+    invalid_operation = 207,
+};
+
+// The high half of a fault location: which routine detected the fault.
+enum class FaultRoutine : std::uint16_t {
+    console_read_integer = 0x0102,
+    console_read_real = 0x0103,
+    julian_date = 0x0201,
+    julian_day_0h = 0x0202,
+    sun_position = 0x0301,
+    planet_elements = 0x0401,
+    solve_kepler = 0x0402,
+    planet_position = 0x0403,
+    moon_ecliptic = 0x0501,
+    moon_equatorial = 0x0502,
+    mean_obliquity = 0x0503,
+};
+
+struct FaultLocation {
+    FaultRoutine routine;
+    std::uint16_t step;
+};
+
+// Thrown by the computing routines; the dialogue turns it into the run-time
+// error report, the batch program into a message for the instant.
+struct FloatingFault {
+    FaultNumber number;
+    FaultLocation location;
+};
+
+// Clears the floating-point flags that the checkpoints read. Called before
+// a computation starts.
+void fp_clear_flags();
+
+// Checkpoint: throws FloatingFault{overflow} when a result since the last
+// clear has been too large for double.
+void fp_checkpoint(FaultRoutine routine, std::uint16_t step);
+
+// n / d, stopping with division_by_zero when d is zero.
+double fp_divide(double n, double d, FaultRoutine routine, std::uint16_t step);
+
+// √x, stopping with invalid_operation when x is negative (or not a number).
+double fp_sqrt(double x, FaultRoutine routine, std::uint16_t step);
+
+// ln x, stopping with invalid_operation when x is not positive.
+double fp_log(double x, FaultRoutine routine, std::uint16_t step);

@@ -1,0 +1,26 @@
+// Geocentric ecliptic longitude and latitude of the Moon.
+#pragma once
+
+#include "common/types.hpp"
+
+// Reduces an angle into [0, 360) degrees by whole turns.
+//   x: in and out; left untouched when already inside [0, 360), else it
+//   receives the reduced value as well.
+//   Returns: the reduced angle. Wherever repeated subtraction or addition of
+//   360 is exact (|x| below 2^56, every value the dialogue produces) the
+//   result is what that repetition gives; beyond, the exact remainder. A
+//   tiny negative x can round up to 360 in the final addition, as the
+//   repetition does.
+double reduce_degrees(double& x);
+
+// The Moon's geocentric ecliptic longitude and latitude of the date.
+//   jd: the instant (days); T counts Julian centuries from JD 2415020.0.
+//   longitude: λ in degrees, not reduced (it can lie a few degrees below 0 or
+//   above 360).
+//   latitude: β in degrees.
+// Method: six mean elements reduced to one turn, small additive corrections,
+// then 50 longitude terms and 45 latitude terms summed in table order.
+// Limits: the truncated series leaves errors of up to about 0.1° in
+// longitude; universal time is used where the theory wants dynamical time
+// (the Moon moves about 0.5" per second of the difference).
+void moon_ecliptic(JulianDate jd, double& longitude, double& latitude);
