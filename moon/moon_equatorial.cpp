@@ -11,22 +11,22 @@ double mean_obliquity(JulianDate jd) {
     return 23.452294 - 0.013012 * t - 1e-6 * t * t;
 }
 
-void moon_equatorial(JulianDate jd, double longitude, double latitude,
-                     EquatorialPosition& position, const LineSink& warnings) {
+void moon_equatorial(JulianDate jd, double longitude, double latitude, EquatorialPosition& position,
+                     const LineSink& warnings) {
     // 1.
     const double epsilon = radians(mean_obliquity(jd));
     const double beta = radians(latitude);
     const double lambda = radians(longitude);
     // 2. Sine of the declination.
-    const double s = std::cos(epsilon) * std::sin(beta) +
-                     std::sin(epsilon) * std::cos(beta) * std::sin(lambda);
+    const double s =
+        std::cos(epsilon) * std::sin(beta) + std::sin(epsilon) * std::cos(beta) * std::sin(lambda);
     // 3. Guard: the right ascension is undefined at ±90°.
     if (s == 1.0 || s == -1.0) {
         warnings.write_line(warnings.context, "  alfa nedefinit ! ");
     }
     // 4.
-    const double y = -std::sin(epsilon) * std::sin(beta) +
-                     std::cos(epsilon) * std::cos(beta) * std::sin(lambda);
+    const double y =
+        -std::sin(epsilon) * std::sin(beta) + std::cos(epsilon) * std::cos(beta) * std::sin(lambda);
     const double x = std::cos(lambda) * std::cos(beta);
     double alpha;
     double delta;

@@ -27,5 +27,5 @@ double mean_obliquity(JulianDate jd);
 // Where sin α is exactly zero the cosine of the declination is taken as
 // √(x² + y²); at a pole (x = y = 0) the right ascension is 0 and the
 // declination ±90° with the sign of its sine. No division by zero happens.
-void moon_equatorial(JulianDate jd, double longitude, double latitude,
-                     EquatorialPosition& position, const LineSink& warnings);
+void moon_equatorial(JulianDate jd, double longitude, double latitude, EquatorialPosition& position,
+                     const LineSink& warnings);

@@ -12,7 +12,9 @@ struct Cubic {
     double c3;
 };
 
-double evaluate(const Cubic& p, double t) { return p.c0 + p.c1 * t + p.c2 * t * t + p.c3 * t * t * t; }
+double evaluate(const Cubic& p, double t) {
+    return p.c0 + p.c1 * t + p.c2 * t * t + p.c3 * t * t * t;
+}
 
 // clang-format off
 // Mean longitude L, degrees.

@@ -67,7 +67,8 @@ void planet_position_geometry(const PlanetElements& elements, JulianDate jd, con
     // 5. Heliocentric position.
     double h[4];
     for (int k = 1; k <= 3; ++k) {
-        h[k] = a * pv[k] * (std::cos(ea) - e) + a * qv[k] * fp_sqrt(1.0 - e * e, here, 5) * std::sin(ea);
+        h[k] = a * pv[k] * (std::cos(ea) - e) +
+               a * qv[k] * fp_sqrt(1.0 - e * e, here, 5) * std::sin(ea);
     }
     const double x = h[1];
     const double y = h[2];

@@ -82,8 +82,8 @@ void sun_position(JulianDate jd, SunVector& vector, EquatorialPosition& position
     const double er = radians(epsilon);
     const double a = std::atan(fp_divide(std::cos(er) * std::sin(lr), std::cos(lr), here, 12));
     const double sin_e_sin_l = std::sin(er) * std::sin(lr);
-    const double root = fp_sqrt(1.0 - std::sin(er) * std::sin(er) * std::sin(lr) * std::sin(lr),
-                                here, 12);
+    const double root =
+        fp_sqrt(1.0 - std::sin(er) * std::sin(er) * std::sin(lr) * std::sin(lr), here, 12);
     const double delta = std::atan(fp_divide(sin_e_sin_l, root, here, 12));
     const double y = fp_divide(std::cos(er) * std::sin(lr), std::cos(delta), here, 12);
     // 13.

@@ -38,8 +38,7 @@ JulianDate julian_date(std::int16_t hour, std::int16_t minute, std::int16_t zone
                        std::int16_t year, double second) {
     // Step 1, left to right.
     const double f = (static_cast<double>(hour) + static_cast<double>(minute) / 60.0 +
-                      second / 3600.0 - static_cast<double>(zone) -
-                      static_cast<double>(daylight)) /
+                      second / 3600.0 - static_cast<double>(zone) - static_cast<double>(daylight)) /
                      24.0;
     // Step 2.
     const JulianDate jd{julian_day_0h(day, month, year) + f};

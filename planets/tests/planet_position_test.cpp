@@ -1,0 +1,144 @@
+// Planet positions and magnitudes: synthetic orbits and the seven planets at J2000.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "planets/planet_elements.hpp"
+#include "planets/planet_position.hpp"
+#include "sun/sun_position.hpp"
+#include "time/julian_date.hpp"
+
+namespace {
+
+struct Expected {
+    double right_ascension; // hours
+    double declination;     // degrees
+    double phase_angle;     // degrees
+    double magnitude;
+};
+
+struct SyntheticCase {
+    const char* what;
+    PlanetIndex p;
+    double a, omega, mean_anomaly;
+    SunVector sun;
+    Expected expected;
+};
+
+// Circular orbits in the ecliptic (e = 0, i = 0, Ω = 0) at JD 2451545.0.
+const SyntheticCase synthetic_cases[] = {
+    {"opposition, Jupiter", jupiter, 5, 0, 0, {-1, 0, 0}, {0, 0, 0, 5 * std::log10(20.0) - 8.99}},
+    {"opposition, Neptune", neptune, 30, 0, 0, {-1, 0, 0}, {0, 0, 0, 5 * std::log10(870.0) - 7}},
+    {"quadrature, Mars", mars, 1, 90, 0, {-1, 0, 0}, {9.164278, 16.336065, 45, 0.116230}},
+    {"phase above 90 degrees",
+     venus,
+     0.72,
+     0,
+     20,
+     {-1, 0, 0},
+     {9.670854, 13.943792, 122.714185, -4.197123}},
+    {"fourth quadrant",
+     jupiter,
+     5,
+     0,
+     -60,
+     {-1, 0, 0},
+     {19.378989, -22.077719, 10.893395, -2.157938}},
+    {"third quadrant", saturn, 9.5, 0, 200, {1, 0, 0}, {13.373959, -8.676871, 2.287989, 0.029461}},
+};
+
+TEST(PlanetPosition, SyntheticOrbits) {
+    for (const SyntheticCase& c : synthetic_cases) {
+        const PlanetElements elements{0.0, 0.0, 0.0, c.a, c.omega, c.mean_anomaly};
+        EquatorialPosition position{};
+        PlanetTable<double> magnitude{};
+        PlanetGeometry geometry{};
+        planet_position_geometry(elements, JulianDate{2451545.0}, c.sun, c.p, position, magnitude,
+                                 geometry);
+        EXPECT_NEAR(position.right_ascension, c.expected.right_ascension, 1e-6) << c.what;
+        EXPECT_NEAR(position.declination, c.expected.declination, 1e-6) << c.what;
+        EXPECT_NEAR(geometry.phase_angle, c.expected.phase_angle, 1e-6) << c.what;
+        EXPECT_NEAR(magnitude[c.p], c.expected.magnitude, 1e-6) << c.what;
+    }
+}
+
+TEST(PlanetPosition, OppositionIsExactlyZeroHours) {
+    // η = 0 and α0 = 0: both quadrant signs are +1, so 0 h and never 24 h.
+    const PlanetElements elements{0.0, 0.0, 0.0, 5.0, 0.0, 0.0};
+    EquatorialPosition position{};
+    PlanetTable<double> magnitude{};
+    PlanetGeometry geometry{};
+    planet_position_geometry(elements, JulianDate{2451545.0}, SunVector{-1, 0, 0}, jupiter,
+                             position, magnitude, geometry);
+    EXPECT_EQ(position.right_ascension, 0.0);
+    EXPECT_EQ(geometry.phase_angle, 0.0);
+}
+
+TEST(PlanetPosition, SevenPlanetsAtTheEpoch) {
+    const Expected table[planet_count] = {
+        {18.138939, -24.420248, 18.215430, -0.497712}, // Mercury
+        {15.993162, -18.450595, 58.903786, -3.635628}, // Venus
+        {22.034244, -13.183722, 31.466334, 1.220585},  // Mars
+        {1.596979, 8.631160, 11.025357, -2.157649},    // Jupiter
+        {2.571649, 12.548548, 5.332543, 0.155783},     // Saturn
+        {21.218472, -16.790237, 1.632024, 6.229110},   // Uranus
+        {20.324412, -19.322996, 0.707877, 7.861123},   // Neptune
+    };
+    PlanetTable<PlanetElements> elements{};
+    planet_elements(JulianDate{2451545.0}, elements);
+    const SunVector sun{0.176961727, -0.887457139, -0.384732517};
+    for (PlanetIndex p : all_planets) {
+        EquatorialPosition position{};
+        PlanetTable<double> magnitude{};
+        PlanetGeometry geometry{};
+        planet_position_geometry(elements[p], JulianDate{2451545.0}, sun, p, position, magnitude,
+                                 geometry);
+        const Expected& want = table[p - 1];
+        EXPECT_NEAR(position.right_ascension, want.right_ascension, 1e-6) << "planet " << p;
+        EXPECT_NEAR(position.declination, want.declination, 1e-6) << "planet " << p;
+        EXPECT_NEAR(geometry.phase_angle, want.phase_angle, 1e-6) << "planet " << p;
+        EXPECT_NEAR(magnitude[p], want.magnitude, 1e-6) << "planet " << p;
+    }
+}
+
+TEST(PlanetPosition, OnlySlotPOfTheMagnitudeTableChanges) {
+    PlanetTable<PlanetElements> elements{};
+    planet_elements(JulianDate{2451545.0}, elements);
+    const SunVector sun{0.176961727, -0.887457139, -0.384732517};
+    for (PlanetIndex p : all_planets) {
+        PlanetTable<double> magnitude{};
+        for (double& m : magnitude.slot) {
+            m = 99.0;
+        }
+        EquatorialPosition position{};
+        planet_position(elements[p], JulianDate{2451545.0}, sun, p, position, magnitude);
+        for (PlanetIndex other : all_planets) {
+            if (other == p) {
+                EXPECT_NE(magnitude[other], 99.0) << "planet " << p;
+            } else {
+                EXPECT_EQ(magnitude[other], 99.0) << "planet " << p << " touched " << other;
+            }
+        }
+    }
+}
+
+TEST(PlanetPosition, AlignmentWithinRoundingGivesAZeroPhaseAngle) {
+    // 2000 January 1, 0h plus 57288813636.36895 s puts Mercury behind the
+    // Sun so exactly that the law of cosines rounds g to 1 + 2^-52; the
+    // phase angle is then 0, not undefined.
+    const JulianDate jd = julian_date(0, 0, 0, 0, 1, 1, 2000, 57288813636.36895);
+    SunVector sun{};
+    EquatorialPosition sun_place{};
+    sun_position(jd, sun, sun_place);
+    PlanetTable<PlanetElements> elements{};
+    planet_elements(jd, elements);
+    EquatorialPosition position{};
+    PlanetTable<double> magnitude{};
+    PlanetGeometry geometry{};
+    planet_position_geometry(elements[mercury], jd, sun, mercury, position, magnitude, geometry);
+    EXPECT_EQ(geometry.phase_angle, 0.0);
+    EXPECT_TRUE(std::isfinite(magnitude[mercury]));
+    EXPECT_NEAR(magnitude[mercury], 5.0 * std::log10(geometry.r * geometry.delta) + 0.02, 1e-12);
+}
+
+} // namespace
