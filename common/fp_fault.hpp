@@ -3,11 +3,12 @@
 // A computation that divides by zero, overflows the double range, or takes
 // the square root of a negative number or the logarithm of a number that is
 // not positive stops with a FloatingFault. The routines test the divisor or
-// the argument before each such operation, and read the standard <cfenv>
-// overflow flag at checkpoints after the operations that can overflow, so the
-// first fault of a computation is the one reported. Nothing here depends on
-// hardware traps; the same code serves every processor. A result too small
-// for double becomes 0 (or a subnormal) silently.
+// the argument before each such operation; an overflow leaves the standard
+// <cfenv> overflow flag raised, which is read when a bad operand is found
+// (an overflow before it was the first fault) and at a checkpoint at the end
+// of each routine. So the first fault of a computation is the one reported,
+// with no hardware traps: the same code serves every processor. A result too
+// small for double becomes 0 (or a subnormal) silently.
 //
 // A fault's location is two 16-bit numbers printed as XXXX:YYYY: the routine
 // that detected it (FaultRoutine below) and the step of that routine's
@@ -58,10 +59,12 @@ void fp_clear_flags();
 // clear has been too large for double.
 void fp_checkpoint(FaultRoutine routine, std::uint16_t step);
 
-// n / d, stopping with division_by_zero when d is zero.
+// n / d, stopping with division_by_zero when d is zero (overflow when a
+// result overflowed before).
 double fp_divide(double n, double d, FaultRoutine routine, std::uint16_t step);
 
-// √x, stopping with invalid_operation when x is negative (or not a number).
+// √x, stopping with invalid_operation when x is negative (or not a number,
+// which only an earlier overflow produces).
 double fp_sqrt(double x, FaultRoutine routine, std::uint16_t step);
 
 // ln x, stopping with invalid_operation when x is not positive.

@@ -46,29 +46,37 @@ void planet_position_geometry(const PlanetElements& elements, JulianDate jd, con
     const double node = radians(elements.ascending_node);
     const double w = radians(elements.perihelion_argument);
     const double incl = radians(elements.inclination);
+    const double cos_node = std::cos(node);
+    const double sin_node = std::sin(node);
+    const double cos_i = std::cos(incl);
+    const double sin_i = std::sin(incl);
+    const double cos_e = std::cos(epsilon);
+    const double sin_e = std::sin(epsilon);
+    const double cos_w = std::cos(w);
+    const double sin_w = std::sin(w);
     // 3.
-    const double a1 = std::cos(node);
-    const double a2 = -std::cos(incl) * std::sin(node);
-    const double b1 = std::sin(node) * std::cos(epsilon);
-    const double b2 =
-        std::cos(incl) * std::cos(node) * std::cos(epsilon) - std::sin(incl) * std::sin(epsilon);
-    const double c1 = std::sin(node) * std::sin(epsilon);
-    const double c2 =
-        std::cos(incl) * std::cos(node) * std::sin(epsilon) + std::sin(incl) * std::cos(epsilon);
+    const double a1 = cos_node;
+    const double a2 = -cos_i * sin_node;
+    const double b1 = sin_node * cos_e;
+    const double b2 = cos_i * cos_node * cos_e - sin_i * sin_e;
+    const double c1 = sin_node * sin_e;
+    const double c2 = cos_i * cos_node * sin_e + sin_i * cos_e;
     // 4. Gaussian vectors, components numbered 1 to 3 (slot 0 unused).
     double pv[4];
     double qv[4];
-    pv[1] = std::cos(w) * a1 + std::sin(w) * a2;
-    pv[2] = std::cos(w) * b1 + std::sin(w) * b2;
-    pv[3] = std::cos(w) * c1 + std::sin(w) * c2;
-    qv[1] = std::cos(w) * a2 - std::sin(w) * a1;
-    qv[2] = std::cos(w) * b2 - std::sin(w) * b1;
-    qv[3] = std::cos(w) * c2 - std::sin(w) * c1;
+    pv[1] = cos_w * a1 + sin_w * a2;
+    pv[2] = cos_w * b1 + sin_w * b2;
+    pv[3] = cos_w * c1 + sin_w * c2;
+    qv[1] = cos_w * a2 - sin_w * a1;
+    qv[2] = cos_w * b2 - sin_w * b1;
+    qv[3] = cos_w * c2 - sin_w * c1;
     // 5. Heliocentric position.
+    const double root = fp_sqrt(1.0 - e * e, here, 5);
+    const double cos_ea = std::cos(ea);
+    const double sin_ea = std::sin(ea);
     double h[4];
     for (int k = 1; k <= 3; ++k) {
-        h[k] = a * pv[k] * (std::cos(ea) - e) +
-               a * qv[k] * fp_sqrt(1.0 - e * e, here, 5) * std::sin(ea);
+        h[k] = a * pv[k] * (cos_ea - e) + a * qv[k] * root * sin_ea;
     }
     const double x = h[1];
     const double y = h[2];

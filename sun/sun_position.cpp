@@ -80,12 +80,14 @@ void sun_position(JulianDate jd, SunVector& vector, EquatorialPosition& position
     // 12.
     const double lr = radians(lambda);
     const double er = radians(epsilon);
-    const double a = std::atan(fp_divide(std::cos(er) * std::sin(lr), std::cos(lr), here, 12));
-    const double sin_e_sin_l = std::sin(er) * std::sin(lr);
-    const double root =
-        fp_sqrt(1.0 - std::sin(er) * std::sin(er) * std::sin(lr) * std::sin(lr), here, 12);
-    const double delta = std::atan(fp_divide(sin_e_sin_l, root, here, 12));
-    const double y = fp_divide(std::cos(er) * std::sin(lr), std::cos(delta), here, 12);
+    const double sin_l = std::sin(lr);
+    const double cos_l = std::cos(lr);
+    const double sin_e = std::sin(er);
+    const double cos_e = std::cos(er);
+    const double a = std::atan(fp_divide(cos_e * sin_l, cos_l, here, 12));
+    const double root = fp_sqrt(1.0 - sin_e * sin_e * sin_l * sin_l, here, 12);
+    const double delta = std::atan(fp_divide(sin_e * sin_l, root, here, 12));
+    const double y = fp_divide(cos_e * sin_l, std::cos(delta), here, 12);
     // 13.
     const double alpha = resolve_quadrant(a, y, AngleUnit::radians);
     // 14.
