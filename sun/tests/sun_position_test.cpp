@@ -53,6 +53,19 @@ TEST(SunPosition, VectorAgreesWithTheAngles) {
     EXPECT_NEAR(v.z, r * std::sin(delta), 1e-12);
 }
 
+TEST(SunPosition, ObliquityAtNineteenHundredIncludesNutation) {
+    // On the ecliptic tan δ = tan ε · sin α, so the obliquity the routine used
+    // can be read back from its outputs: 23.451813° at T = 0, not the mean
+    // 23.452294°.
+    SunVector v{};
+    EquatorialPosition p{};
+    sun_position(JulianDate{2415020.0}, v, p);
+    const double alpha = p.right_ascension * 15.0 * std::numbers::pi / 180.0;
+    const double delta = p.declination * std::numbers::pi / 180.0;
+    const double epsilon = std::atan(std::tan(delta) / std::sin(alpha)) * 180.0 / std::numbers::pi;
+    EXPECT_NEAR(epsilon, 23.451813, 1e-6);
+}
+
 TEST(SunPosition, RightAscensionFollowsTheQuadrantOfTheLongitude) {
     // Through a year the right ascension must run once through 0 h to 24 h,
     // never negative and never 24 or more, and rise by about 2 h a month.
