@@ -1,0 +1,123 @@
+// A full computation of a run (julian_date, sun_position, planet_elements,
+// seven planet_position, moon_ecliptic, moon_equatorial) makes no heap
+// allocation. Every form of the global operator new is replaced by one that
+// counts, and the C allocation functions called from the test's and the
+// core's object files are wrapped at link time (-Wl,--wrap=malloc ...).
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#include "bench/full_run.hpp"
+
+namespace {
+long allocations = 0;
+} // namespace
+
+extern "C" {
+void* __real_malloc(std::size_t size);
+void* __real_calloc(std::size_t count, std::size_t size);
+void* __real_realloc(void* pointer, std::size_t size);
+void* __real_aligned_alloc(std::size_t alignment, std::size_t size);
+int __real_posix_memalign(void** pointer, std::size_t alignment, std::size_t size);
+
+void* __wrap_malloc(std::size_t size) {
+    ++allocations;
+    return __real_malloc(size);
+}
+void* __wrap_calloc(std::size_t count, std::size_t size) {
+    ++allocations;
+    return __real_calloc(count, size);
+}
+void* __wrap_realloc(void* pointer, std::size_t size) {
+    ++allocations;
+    return __real_realloc(pointer, size);
+}
+void* __wrap_aligned_alloc(std::size_t alignment, std::size_t size) {
+    ++allocations;
+    return __real_aligned_alloc(alignment, size);
+}
+int __wrap_posix_memalign(void** pointer, std::size_t alignment, std::size_t size) {
+    ++allocations;
+    return __real_posix_memalign(pointer, alignment, size);
+}
+}
+
+namespace {
+
+void* counted_new(std::size_t size) {
+    ++allocations;
+    if (void* p = __real_malloc(size == 0 ? 1 : size)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* counted_aligned_new(std::size_t size, std::align_val_t alignment) {
+    ++allocations;
+    const auto a = static_cast<std::size_t>(alignment);
+    void* p = nullptr;
+    if (__real_posix_memalign(&p, a < sizeof(void*) ? sizeof(void*) : a, size == 0 ? 1 : size) ==
+        0) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t size) { return counted_new(size); }
+void* operator new[](std::size_t size) { return counted_new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return counted_new(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return counted_aligned_new(size, alignment);
+}
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return counted_aligned_new(size, alignment);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+// The counters see what they are meant to see; otherwise the test below
+// could not fail.
+TEST(NoAllocation, TheCountersSeeAllocations) {
+    const long before = allocations;
+    int* volatile object = new int(7);
+    delete object;
+    void* volatile block = std::malloc(24);
+    std::free(block);
+    EXPECT_EQ(allocations - before, 2);
+}
+
+TEST(NoAllocation, FullComputation) {
+    // Ordinary instants, the alignment clamp of the phase angle, and a day
+    // ten millennia away.
+    const double seconds[] = {43200.0, 0.0, 57288813636.36895, -3.15576e11};
+    for (const double second : seconds) {
+        RunResult result{};
+        const long before = allocations;
+        full_run(second, result);
+        EXPECT_EQ(allocations - before, 0) << "second " << second;
+        EXPECT_GE(result.sun.right_ascension, 0.0); // the run did happen
+    }
+}
+
+} // namespace
