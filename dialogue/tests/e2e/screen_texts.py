@@ -13,6 +13,7 @@ reference figures, never from the program's own output:
     screen_bytes(lines)                           lines as the program writes them (CR LF)
     normalize(output)                             clear sequences -> CLEAR, report location
                                                   -> LOCATION, so outputs compare exactly
+    as_lines(output)                              output split after each line end
     report(number)                                the run-time error report line, normalized
 
 Bytes: the program writes single-byte characters; texts are encoded as
@@ -209,6 +210,11 @@ def normalize(output):
     location by LOCATION."""
     output = CLEAR_SEQUENCES.sub(CLEAR, output)
     return REPORT.sub(lambda m: b"Runtime error " + m.group(1) + b" at " + LOCATION + b".", output)
+
+
+def as_lines(output):
+    """Output split after each line end, for comparisons that point at the line."""
+    return output.splitlines(keepends=True)
 
 
 def wrap80(text):

@@ -14,6 +14,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from screen_texts import (  # noqa: E402
     REFERENCE_ANSWERS,
     TITLE_LINES,
+    as_lines,
     plain_answers,
     prompt_lines,
     reference_table_lines,
@@ -101,13 +102,15 @@ CASES = [
 
 
 class PipedDialogue(unittest.TestCase):
+    maxDiff = None
+
     def test_cases(self):
         for name, data, stdin_kind, expected, exit_code in CASES:
             with self.subTest(name):
                 result = run_piped([PROGRAM], data, stdin_kind)
                 self.assertFalse(result.timed_out, f"hung; output: {result.output!r}")
                 self.assertNotIn(b"\x1b", result.output, "escape sequence written to a pipe")
-                self.assertEqual(normalize(result.output), expected)
+                self.assertEqual(as_lines(normalize(result.output)), as_lines(expected))
                 self.assertEqual(result.exit_code, exit_code, result.describe())
                 self.assertEqual(result.stderr, b"")
 

@@ -18,6 +18,7 @@ from screen_texts import (  # noqa: E402
     PROMPTS,
     REFERENCE_ANSWERS,
     Answer,
+    as_lines,
     ecliptic_to_equatorial,
     normalize,
     plain_answers,
@@ -48,6 +49,8 @@ def keys(*parts):
 
 
 class TerminalTest(unittest.TestCase):
+    maxDiff = None
+
     def start(self, rows=25, cols=80):
         session = PtySession([PROGRAM], rows=rows, cols=cols)
         self.addCleanup(session.close)
@@ -71,7 +74,7 @@ class TerminalTest(unittest.TestCase):
     def finish(self, session, expected, exit_code=None, exit_signal=None):
         result = session.wait()
         self.assertFalse(result.timed_out, f"hung; output: {result.output!r}")
-        self.assertEqual(normalize(result.output), expected)
+        self.assertEqual(as_lines(normalize(result.output)), as_lines(expected))
         self.assertEqual((result.exit_code, result.exit_signal), (exit_code, exit_signal), result.describe())
         self.assertEqual(result.termios_after, result.termios_before, "terminal settings not restored")
 
@@ -113,6 +116,15 @@ class WholeRun(TerminalTest):
                 self.run_to_closing(session, answers, title_key)
                 session.send(ENTER)
                 self.finish(session, title_bytes() + CLEAR + screen_bytes(run_lines(answers)), exit_code=0)
+
+    def test_pasted_answers(self):
+        # All keys in one write, as a paste delivers them: none may be lost.
+        session = self.start()
+        answers = plain_answers(REFERENCE_ANSWERS)
+        session.send(ENTER + b"".join(a.echo.encode() + ENTER for a in answers))
+        session.expect(CREDIT_TABLE.encode() + b"\r\n")
+        session.send(ENTER)
+        self.finish(session, title_bytes() + CLEAR + screen_bytes(run_lines(answers)), exit_code=0)
 
     def test_raw_mode_while_running(self):
         session = self.start()
