@@ -1,0 +1,34 @@
+// What the console layer needs from the world: the program's terminal or pipes, or a
+// scripted stand-in in the tests.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Results of ConsoleDevice::read_byte besides a byte 0..255.
+inline constexpr int byte_timeout = -1;     // nothing came within the wait
+inline constexpr int byte_end = -2;         // the input has ended (or failed)
+inline constexpr int byte_interrupted = -3; // Ctrl-Break (SIGINT) arrived while waiting
+
+// Wait given to read_byte: no limit.
+inline constexpr int wait_forever = -1;
+
+class ConsoleDevice {
+public:
+    // One input byte, waiting at most timeout_ms milliseconds (wait_forever: no limit).
+    virtual int read_byte(int timeout_ms) = 0;
+    // Writes the bytes to the output, all of them.
+    virtual void write_bytes(std::string_view bytes) = 0;
+    // Drops every input byte that has arrived and is not read yet.
+    virtual void discard_input() = 0;
+    // True once after each Ctrl-Break that arrived out of turn (SIGINT).
+    virtual bool take_interrupt() = 0;
+    // Ends the program with the exit code; nothing more is written.
+    [[noreturn]] virtual void end(int exit_code) = 0;
+    // Whether the input and the output are a terminal.
+    virtual bool input_is_terminal() const = 0;
+    virtual bool output_is_terminal() const = 0;
+
+protected:
+    ~ConsoleDevice() = default;
+};

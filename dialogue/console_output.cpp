@@ -1,0 +1,162 @@
+// Writing to the console, the cursor model and the ways the program ends.
+#include <cstdio>
+#include <cstdlib>
+
+#include "dialogue/console_state.hpp"
+#include "dialogue/fixed_format.hpp"
+
+ConsoleState console_state{};
+
+namespace {
+
+// The device ends the program; a device that returned would be a fault of its own.
+[[noreturn]] void end_with(int exit_code) {
+    console_state.device->end(exit_code);
+    std::abort();
+}
+
+} // namespace
+
+void console_setup(ConsoleDevice& device) {
+    console_state = ConsoleState{};
+    console_state.device = &device;
+    console_state.pushed_back = -1;
+}
+
+const InputLine& console_input_line() { return console_state.line; }
+
+void out_flush() {
+    if (console_state.out_length > 0) {
+        console_state.device->write_bytes(
+            std::string_view(console_state.out, console_state.out_length));
+        console_state.out_length = 0;
+    }
+}
+
+void out_bytes(std::string_view bytes) {
+    for (char c : bytes) {
+        if (console_state.out_length == sizeof console_state.out) {
+            out_flush();
+        }
+        console_state.out[console_state.out_length++] = c;
+    }
+}
+
+void put_line_end() {
+    out_bytes("\r\n");
+    console_state.column = 0;
+}
+
+void put_char(unsigned char c) {
+    if (console_state.column >= screen_columns) {
+        put_line_end();
+    }
+    const char ch = static_cast<char>(c);
+    out_bytes(std::string_view(&ch, 1));
+    ++console_state.column;
+}
+
+void put_text(std::string_view text) {
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\r') {
+            out_bytes("\r");
+            console_state.column = 0;
+        } else if (c == '\n') {
+            out_bytes("\n");
+        } else if (c == '\b') {
+            out_bytes("\b");
+            if (console_state.column > 0) {
+                --console_state.column;
+            }
+        } else if (c < 32) {
+            out_bytes(std::string_view(&ch, 1));
+        } else {
+            put_char(c);
+        }
+    }
+}
+
+// Backspace, blank, backspace. On a terminal the cursor is placed by column where a
+// plain backspace would not do it: at the right margin (where terminals differ) and
+// at the start of a row that the line wrapped into (the character is at the end of
+// the row above).
+void erase_last_character() {
+    const bool terminal = console_state.device->output_is_terminal();
+    if (console_state.column == 0) {
+        out_bytes(terminal ? "\x1b[A\x1b[80G \x1b[80G" : "\b \b");
+        console_state.column = screen_columns - 1;
+    } else if (console_state.column == screen_columns && terminal) {
+        out_bytes("\x1b[80G \x1b[80G");
+        --console_state.column;
+    } else {
+        out_bytes("\b \b");
+        --console_state.column;
+    }
+}
+
+[[noreturn]] void act_on_break() {
+    console_state.break_flag = false;
+    console_state.device->discard_input();
+    out_bytes("^C");
+    put_line_end();
+    out_flush();
+    end_with(255);
+}
+
+void check_break() {
+    if (console_state.device->take_interrupt()) {
+        console_state.break_flag = true;
+    }
+    if (console_state.break_flag) {
+        act_on_break();
+    }
+}
+
+void console_clear() {
+    if (console_state.device->output_is_terminal()) {
+        out_bytes("\x1b[H\x1b[2J");
+    }
+    console_state.column = 0;
+    out_flush();
+    check_break();
+}
+
+void console_write(std::string_view text) {
+    put_text(text);
+    out_flush();
+    check_break();
+}
+
+void console_write_line(std::string_view text) {
+    put_text(text);
+    put_line_end();
+    out_flush();
+    check_break();
+}
+
+void console_write_fixed(double x, int width, int decimals) {
+    const FixedText fixed = format_fixed(x, width, decimals);
+    for (std::size_t i = 0; i < fixed.padding; ++i) {
+        put_char(' ');
+    }
+    put_text(std::string_view(fixed.text.data(), fixed.length));
+    out_flush();
+    check_break();
+}
+
+void stop_with_error(int number, FaultLocation location) {
+    char report[48];
+    const int length = std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.",
+                                     number % 1000, static_cast<unsigned>(location.routine),
+                                     static_cast<unsigned>(location.step));
+    put_text(std::string_view(report, static_cast<std::size_t>(length)));
+    put_line_end();
+    out_flush();
+    end_with(number);
+}
+
+void end_program(int exit_code) {
+    out_flush();
+    end_with(exit_code);
+}

@@ -1,0 +1,167 @@
+#include "dialogue/number_grammar.hpp"
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int hex_value(char c) {
+    if (is_digit(c)) {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+constexpr IntegerAnswer malformed_integer{GrammarStep::convert, 0};
+
+// Digits of the magnitude in 32 bits: decimal up to 2147483647, or hexadecimal with
+// at most 8 significant digits. Returns false for any other character or a value
+// out of range.
+bool magnitude_bits(std::string_view digits, bool hexadecimal, std::uint32_t& bits) {
+    if (digits.empty()) {
+        return false;
+    }
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        const int d = hexadecimal ? hex_value(c) : (is_digit(c) ? c - '0' : -1);
+        if (d < 0) {
+            return false;
+        }
+        value = value * (hexadecimal ? 16U : 10U) + static_cast<std::uint64_t>(d);
+        if (value > (hexadecimal ? 0xFFFFFFFFULL : 2147483647ULL)) {
+            return false;
+        }
+    }
+    bits = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+} // namespace
+
+IntegerAnswer parse_integer_token(std::string_view token) {
+    token = token.substr(0, integer_token_length);
+    bool negative = false;
+    if (!token.empty() && (token[0] == '+' || token[0] == '-')) {
+        negative = token[0] == '-';
+        token.remove_prefix(1);
+    }
+    const bool hexadecimal = !token.empty() && token[0] == '$';
+    if (hexadecimal) {
+        token.remove_prefix(1);
+    }
+    std::uint32_t bits = 0;
+    if (!magnitude_bits(token, hexadecimal, bits)) {
+        return malformed_integer;
+    }
+    if (negative) {
+        bits = 0U - bits; // two's complement negation in 32 bits
+    }
+    const auto low = static_cast<std::uint16_t>(bits & 0xFFFFU);
+    // The low 16 bits as a two's complement value.
+    const int value = low >= 0x8000U ? static_cast<int>(low) - 0x10000 : static_cast<int>(low);
+    return IntegerAnswer{GrammarStep::none, static_cast<std::int16_t>(value)};
+}
+
+RealAnswer parse_real_token(std::string_view token) {
+    constexpr RealAnswer malformed{GrammarStep::convert, 0.0};
+    token = token.substr(0, real_token_length);
+    std::size_t i = 0;
+    const std::size_t n = token.size();
+    bool negative = false;
+    if (i < n && (token[i] == '+' || token[i] == '-')) {
+        negative = token[i] == '-';
+        ++i;
+    }
+    const std::size_t integer_start = i;
+    while (i < n && is_digit(token[i])) {
+        ++i;
+    }
+    const std::string_view integer_digits = token.substr(integer_start, i - integer_start);
+    std::string_view fraction_digits;
+    bool point = false;
+    if (i < n && token[i] == '.') {
+        point = true;
+        const std::size_t fraction_start = ++i;
+        while (i < n && is_digit(token[i])) {
+            ++i;
+        }
+        fraction_digits = token.substr(fraction_start, i - fraction_start);
+    }
+    if (integer_digits.empty() && !point) {
+        return malformed;
+    }
+    int exponent = 0;
+    if (i < n && (token[i] == 'E' || token[i] == 'e')) {
+        ++i;
+        bool exponent_negative = false;
+        if (i < n && (token[i] == '+' || token[i] == '-')) {
+            exponent_negative = token[i] == '-';
+            ++i;
+        }
+        const std::size_t exponent_start = i;
+        while (i < n && is_digit(token[i])) {
+            if (exponent <= 63) {
+                exponent = exponent * 10 + (token[i] - '0');
+            }
+            ++i;
+        }
+        if (i == exponent_start || exponent > 63) {
+            return malformed;
+        }
+        if (exponent_negative) {
+            exponent = -exponent;
+        }
+    }
+    if (i != n) {
+        return malformed;
+    }
+
+    // The validated number rewritten in the one form strtod is given:
+    // [-]digits.digits e[-]dd, at most 64 + 6 characters.
+    char text[real_token_length + 8];
+    std::size_t k = 0;
+    if (negative) {
+        text[k++] = '-';
+    }
+    if (integer_digits.empty()) {
+        text[k++] = '0';
+    }
+    for (char c : integer_digits) {
+        text[k++] = c;
+    }
+    text[k++] = '.';
+    for (char c : fraction_digits) {
+        text[k++] = c;
+    }
+    text[k++] = 'e';
+    if (exponent < 0) {
+        text[k++] = '-';
+    }
+    const int e = std::abs(exponent);
+    text[k++] = static_cast<char>('0' + e / 10);
+    text[k++] = static_cast<char>('0' + e % 10);
+    text[k] = '\0';
+
+    errno = 0;
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (errno == ERANGE) {
+        if (std::isinf(value)) {
+            return RealAnswer{GrammarStep::value_range, 0.0};
+        }
+        if (std::fabs(value) < DBL_MIN) {
+            value = std::copysign(0.0, value);
+        }
+    }
+    return RealAnswer{GrammarStep::none, value};
+}

@@ -1,0 +1,9 @@
+// The program's dialogue: title screen, the Esc/Enter gate, six prompts, the
+// computations, the result table and the closing Enter.
+#pragma once
+
+// The whole run of the program, on a console that has been set up. Every way out ends
+// the program: end_program(0) after Esc on the title screen or after the closing
+// Enter, stop_with_error for a malformed answer (106) or a floating fault of the
+// computations (200, 205, 207), exit code 255 after Ctrl-Break.
+[[noreturn]] void run_dialogue();

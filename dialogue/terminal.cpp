@@ -1,0 +1,272 @@
+#include "dialogue/terminal.hpp"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int input_fd = STDIN_FILENO;
+constexpr int output_fd = STDOUT_FILENO;
+
+// Terminal settings. Read by the signal handlers, so only flags of sig_atomic_t
+// type change after setup.
+termios saved_settings{};
+termios raw_settings{};
+volatile std::sig_atomic_t raw_wanted = 0;  // the program runs in raw mode
+volatile std::sig_atomic_t raw_applied = 0; // raw settings are on the terminal now
+
+volatile std::sig_atomic_t interrupt_pending = 0;
+int wake_pipe[2] = {-1, -1}; // the SIGINT handler writes here to end a waiting poll
+
+void apply_raw() {
+    raw_applied = 1;
+    tcsetattr(input_fd, TCSANOW, &raw_settings);
+}
+
+void leave_raw() {
+    if (raw_applied != 0) {
+        raw_applied = 0;
+        tcsetattr(input_fd, TCSANOW, &saved_settings);
+    }
+}
+
+// The signal's default action, at once: restores the terminal first.
+void die_by_signal(int sig) {
+    terminal_restore();
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+}
+
+extern "C" void on_fatal_signal(int sig) { die_by_signal(sig); }
+
+extern "C" void on_interrupt(int) {
+    const int saved_errno = errno;
+    interrupt_pending = 1;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(wake_pipe[1], &byte, 1);
+    errno = saved_errno;
+}
+
+void arm(int sig, void (*handler)(int), bool keep_ignored);
+
+// Stopped from outside (SIGTSTP): the terminal gets its settings back while the
+// program is stopped and raw mode again when it continues.
+extern "C" void on_stop(int sig) {
+    const int saved_errno = errno;
+    leave_raw();
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(sig, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    // Continued.
+    arm(sig, on_stop, false);
+    if (raw_wanted != 0) {
+        apply_raw();
+    }
+    errno = saved_errno;
+}
+
+extern "C" void on_continue(int) {
+    const int saved_errno = errno;
+    if (raw_wanted != 0) {
+        apply_raw();
+    }
+    errno = saved_errno;
+}
+
+// Installs a handler; a signal that the program was started with ignored stays ignored
+// where keep_ignored is set (nohup, background jobs).
+void arm(int sig, void (*handler)(int), bool keep_ignored) {
+    // A stack of its own for the handlers, so that a stack overflow (SIGSEGV) still
+    // restores the terminal.
+    alignas(16) static char signal_stack[64 * 1024];
+    static bool stack_set = false;
+    if (!stack_set) {
+        stack_t stack{};
+        stack.ss_sp = signal_stack;
+        stack.ss_size = sizeof signal_stack;
+        stack_set = sigaltstack(&stack, nullptr) == 0;
+    }
+    struct sigaction old {};
+    if (keep_ignored && sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
+        return;
+    }
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_ONSTACK; // no SA_RESTART: a SIGINT ends a waiting poll
+    sigaction(sig, &action, nullptr);
+}
+
+[[noreturn]] void on_terminate() {
+    terminal_restore();
+    die_by_signal(SIGABRT);
+    std::_Exit(134);
+}
+
+void make_raw(termios& t) {
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | BRKINT | ISTRIP |
+                                        INPCK | PARMRK);
+    t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+}
+
+class TerminalDevice final : public ConsoleDevice {
+public:
+    int read_byte(int timeout_ms) override;
+    void write_bytes(std::string_view bytes) override;
+    void discard_input() override;
+    bool take_interrupt() override;
+    [[noreturn]] void end(int exit_code) override;
+    bool input_is_terminal() const override { return input_terminal; }
+    bool output_is_terminal() const override { return output_terminal; }
+
+    bool input_terminal = false;
+    bool output_terminal = false;
+
+private:
+    unsigned char buffer[256]{};
+    std::size_t buffered = 0;
+    std::size_t next = 0;
+    bool output_failed = false;
+};
+
+TerminalDevice device;
+
+int TerminalDevice::read_byte(int timeout_ms) {
+    if (next < buffered) {
+        return buffer[next++];
+    }
+    for (;;) {
+        if (interrupt_pending != 0) {
+            return byte_interrupted;
+        }
+        pollfd fds[2] = {{input_fd, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
+        const int ready = poll(fds, 2, timeout_ms);
+        if (ready < 0) {
+            if (errno == EINTR || errno == EAGAIN) {
+                continue;
+            }
+            return byte_end;
+        }
+        if (ready == 0) {
+            return byte_timeout;
+        }
+        if ((fds[1].revents & POLLIN) != 0) {
+            char drain[16];
+            while (read(wake_pipe[0], drain, sizeof drain) > 0) {
+            }
+            continue;
+        }
+        if (fds[0].revents == 0) {
+            continue;
+        }
+        const ssize_t count = read(input_fd, buffer, sizeof buffer);
+        if (count > 0) {
+            buffered = static_cast<std::size_t>(count);
+            next = 1;
+            return buffer[0];
+        }
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        return byte_end; // end of file, a hung-up terminal, a closed descriptor
+    }
+}
+
+void TerminalDevice::write_bytes(std::string_view bytes) {
+    std::size_t done = 0;
+    while (!output_failed && done < bytes.size()) {
+        const ssize_t count = write(output_fd, bytes.data() + done, bytes.size() - done);
+        if (count > 0) {
+            done += static_cast<std::size_t>(count);
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else if (count < 0 && errno == EAGAIN) {
+            pollfd fd{output_fd, POLLOUT, 0};
+            poll(&fd, 1, -1);
+        } else if (count < 0 && errno == EPIPE) {
+            die_by_signal(SIGPIPE); // when SIGPIPE was blocked
+        } else {
+            output_failed = true; // nothing more can be shown
+        }
+    }
+}
+
+void TerminalDevice::discard_input() {
+    buffered = 0;
+    next = 0;
+    if (input_terminal) {
+        tcflush(input_fd, TCIFLUSH);
+    }
+}
+
+bool TerminalDevice::take_interrupt() {
+    if (interrupt_pending == 0) {
+        return false;
+    }
+    interrupt_pending = 0;
+    return true;
+}
+
+void TerminalDevice::end(int exit_code) {
+    terminal_restore();
+    std::exit(exit_code);
+}
+
+} // namespace
+
+void terminal_restore() {
+    raw_wanted = 0;
+    leave_raw();
+}
+
+void terminal_setup() {
+    device.input_terminal = isatty(input_fd) != 0;
+    device.output_terminal = isatty(output_fd) != 0;
+    if (pipe(wake_pipe) == 0) {
+        for (int fd : wake_pipe) {
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+        }
+    }
+    std::set_terminate(on_terminate);
+    arm(SIGINT, on_interrupt, true);
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
+        arm(sig, on_fatal_signal, true);
+    }
+    for (int sig : {SIGPIPE, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) {
+        arm(sig, on_fatal_signal, false);
+    }
+    if (device.input_terminal && tcgetattr(input_fd, &saved_settings) == 0) {
+        raw_settings = saved_settings;
+        make_raw(raw_settings);
+        arm(SIGTSTP, on_stop, true);
+        arm(SIGCONT, on_continue, false);
+        raw_wanted = 1;
+        apply_raw();
+    }
+}
+
+ConsoleDevice& terminal_console_device() { return device; }
