@@ -37,9 +37,8 @@ void leave_raw() {
     }
 }
 
-// The signal's default action, at once: restores the terminal first.
-void die_by_signal(int sig) {
-    terminal_restore();
+// Takes the signal's default action at once (a handler runs with it blocked).
+void raise_with_default_action(int sig) {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
@@ -49,6 +48,12 @@ void die_by_signal(int sig) {
     sigaddset(&set, sig);
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(sig);
+}
+
+// Ends the program by the signal with its default action, the terminal restored first.
+void die_by_signal(int sig) {
+    terminal_restore();
+    raise_with_default_action(sig);
 }
 
 extern "C" void on_fatal_signal(int sig) { die_by_signal(sig); }
@@ -68,15 +73,7 @@ void arm(int sig, void (*handler)(int), bool keep_ignored);
 extern "C" void on_stop(int sig) {
     const int saved_errno = errno;
     leave_raw();
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(sig, &action, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
+    raise_with_default_action(sig);
     // Continued.
     arm(sig, on_stop, false);
     if (raw_wanted != 0) {

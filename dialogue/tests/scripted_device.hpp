@@ -1,0 +1,74 @@
+// A console device for the tests: scripted input bytes, captured output, and an end of
+// the program that throws instead of exiting.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dialogue/console.hpp"
+
+struct ProgramEnded {
+    int exit_code;
+};
+
+// The input is a list of chunks: the bytes of one chunk arrive together, and between
+// two chunks there is a pause longer than any wait of the console (a lone Esc is told
+// from a sequence by such a pause).
+class ScriptedDevice final : public ConsoleDevice {
+public:
+    explicit ScriptedDevice(std::vector<std::string> chunks, bool terminal_input = true,
+                            bool terminal_output = true)
+        : input(std::move(chunks)), terminal_in(terminal_input), terminal_out(terminal_output) {}
+
+    int read_byte(int timeout_ms) override {
+        ++reads;
+        while (chunk < input.size()) {
+            if (offset < input[chunk].size()) {
+                return static_cast<unsigned char>(input[chunk][offset++]);
+            }
+            ++chunk;
+            offset = 0;
+            if (timeout_ms != wait_forever) {
+                return byte_timeout;
+            }
+        }
+        ++reads_after_end;
+        return interrupt_when_done ? byte_interrupted : byte_end;
+    }
+    void write_bytes(std::string_view bytes) override { output.append(bytes); }
+    void discard_input() override {
+        ++discards;
+        chunk = input.size();
+    }
+    bool take_interrupt() override { return std::exchange(interrupt, false); }
+    [[noreturn]] void end(int exit_code) override { throw ProgramEnded{exit_code}; }
+    bool input_is_terminal() const override { return terminal_in; }
+    bool output_is_terminal() const override { return terminal_out; }
+
+    std::string output;
+    int discards = 0;
+    int reads = 0;
+    int reads_after_end = 0;
+    bool interrupt = false;           // a SIGINT has arrived (out of turn)
+    bool interrupt_when_done = false; // a SIGINT arrives while waiting after the script
+
+private:
+    std::vector<std::string> input;
+    std::size_t chunk = 0;
+    std::size_t offset = 0;
+    bool terminal_in;
+    bool terminal_out;
+};
+
+// Runs body on a freshly set-up console; returns the exit code the program ended
+// with, or -1 when body returned.
+template <class Body> int run_console(ScriptedDevice& device, Body body) {
+    console_setup(device);
+    try {
+        body();
+    } catch (const ProgramEnded& ended) {
+        return ended.exit_code;
+    }
+    return -1;
+}
