@@ -1,0 +1,149 @@
+#include "tabel/arguments.hpp"
+
+#include <string_view>
+
+namespace {
+
+// One option that takes a value, and where its value goes.
+enum class Valued { none, format, from, to, step };
+
+Valued valued_option(std::string_view name) {
+    if (name == "--format") {
+        return Valued::format;
+    }
+    if (name == "--from") {
+        return Valued::from;
+    }
+    if (name == "--to") {
+        return Valued::to;
+    }
+    if (name == "--step") {
+        return Valued::step;
+    }
+    return Valued::none;
+}
+
+bool looks_like_option(std::string_view arg) {
+    return arg.size() >= 2 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9');
+}
+
+// The state of the scan: which range parts were seen.
+struct Seen {
+    bool format = false;
+    bool from = false;
+    bool to = false;
+    bool step = false;
+};
+
+bool refuse(UsageError& error, std::string_view argument, std::string reason) {
+    error = UsageError{std::string(argument), std::move(reason)};
+    return false;
+}
+
+bool read_instant(std::string_view text, Instant& instant, UsageError& error) {
+    const ParseResult result = parse_instant(text, instant);
+    return result.ok || refuse(error, text, result.reason);
+}
+
+bool apply_value(Valued which, std::string_view name, std::string_view value, Options& options,
+                 Seen& seen, UsageError& error) {
+    bool* flag = which == Valued::format ? &seen.format
+                 : which == Valued::from ? &seen.from
+                 : which == Valued::to   ? &seen.to
+                                         : &seen.step;
+    if (*flag) {
+        return refuse(error, name, "optiunea apare de doua ori");
+    }
+    *flag = true;
+    switch (which) {
+    case Valued::format:
+        if (value == "csv" || value == "text") {
+            options.format = value == "csv" ? OutputFormat::csv : OutputFormat::text;
+            return true;
+        }
+        return refuse(error, value, "formatul este csv sau text");
+    case Valued::from:
+        return read_instant(value, options.range.from, error);
+    case Valued::to:
+        return read_instant(value, options.range.to, error);
+    case Valued::step: {
+        const ParseResult result = parse_step(value, options.range.step_microseconds);
+        return result.ok || refuse(error, value, result.reason);
+    }
+    case Valued::none:
+        break;
+    }
+    return false;
+}
+
+// Checks the range parts seen: all three or none, and no instants beside them.
+bool finish(Options& options, const Seen& seen, UsageError& error) {
+    const int parts = int{seen.from} + int{seen.to} + int{seen.step};
+    if (parts == 0) {
+        return true;
+    }
+    if (parts != 3) {
+        const char* missing = !seen.from ? "--from" : (!seen.to ? "--to" : "--step");
+        return refuse(error, missing, "lipseste: --from, --to si --step merg impreuna");
+    }
+    if (!options.instants.empty()) {
+        return refuse(error, "--from", "un interval nu se amesteca cu momente date separat");
+    }
+    const ParseResult result = check_range(options.range);
+    if (!result.ok) {
+        return refuse(error, "--to", result.reason);
+    }
+    options.has_range = true;
+    return true;
+}
+
+} // namespace
+
+bool parse_arguments(int argc, const char* const* argv, Options& options, UsageError& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            options.action = Options::Action::help;
+            return true;
+        }
+        if (arg == "--version" || arg == "-V") {
+            options.action = Options::Action::version;
+            return true;
+        }
+    }
+    Seen seen;
+    bool only_instants = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (only_instants || !looks_like_option(arg)) {
+            Instant instant{};
+            if (!read_instant(arg, instant, error)) {
+                return false;
+            }
+            options.instants.push_back(instant);
+            continue;
+        }
+        if (arg == "--") {
+            only_instants = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string_view name = arg.substr(0, equals);
+        const Valued which = valued_option(name);
+        if (which == Valued::none) {
+            return refuse(error, arg, "optiune necunoscuta");
+        }
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            return refuse(error, arg, "lipseste valoarea optiunii");
+        }
+        if (!apply_value(which, name, value, options, seen, error)) {
+            return false;
+        }
+    }
+    return finish(options, seen, error);
+}

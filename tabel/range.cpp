@@ -1,0 +1,144 @@
+#include "tabel/range.hpp"
+
+#include <cmath>
+
+namespace {
+
+ParseResult fail(const char* reason) { return ParseResult{false, reason}; }
+
+// A thousand years of 366 days.
+constexpr std::int64_t largest_step = 1000 * 366 * microseconds_per_day;
+
+// Microseconds from day number 0 at 0h to a date-time.
+std::int64_t total_microseconds(const CivilInstant& c) {
+    return day_number(c.date) * microseconds_per_day +
+           (static_cast<std::int64_t>(c.hour) * 60 + c.minute) * microseconds_per_minute +
+           c.microsecond;
+}
+
+// Floor division for a positive divisor.
+std::int64_t floor_divide(std::int64_t n, std::int64_t d) {
+    std::int64_t q = n / d;
+    if (n % d != 0 && n < 0) {
+        --q;
+    }
+    return q;
+}
+
+CivilInstant civil_from_total(std::int64_t total) {
+    const std::int64_t day = floor_divide(total, microseconds_per_day);
+    const std::int64_t within_day = total - day * microseconds_per_day;
+    const std::int64_t minutes = within_day / microseconds_per_minute;
+    return CivilInstant{civil_date(day), static_cast<int>(minutes / 60),
+                        static_cast<int>(minutes % 60),
+                        within_day - minutes * microseconds_per_minute};
+}
+
+double step_days(const InstantRange& range) {
+    return static_cast<double>(range.step_microseconds) / static_cast<double>(microseconds_per_day);
+}
+
+} // namespace
+
+ParseResult parse_step(std::string_view text, std::int64_t& microseconds) {
+    constexpr const char* form =
+        "pasul are forma N urmat de d, h, m sau s (de exemplu 1d, 6h, 7.3d)";
+    if (text.size() < 2) {
+        return fail(form);
+    }
+    std::int64_t unit = 0;
+    switch (text.back()) {
+    case 'd':
+        unit = microseconds_per_day;
+        break;
+    case 'h':
+        unit = 3'600'000'000;
+        break;
+    case 'm':
+        unit = microseconds_per_minute;
+        break;
+    case 's':
+        unit = 1'000'000;
+        break;
+    default:
+        return fail(form);
+    }
+    // N as an exact decimal: mantissa / 10^decimals, at most 13 digits.
+    std::int64_t mantissa = 0;
+    int digit_count = 0;
+    int decimals = 0;
+    bool point = false;
+    for (const char c : text.substr(0, text.size() - 1)) {
+        if (c >= '0' && c <= '9') {
+            if (++digit_count > 13) {
+                return fail("pasul are prea multe cifre");
+            }
+            mantissa = mantissa * 10 + (c - '0');
+            decimals += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return fail(form);
+        }
+    }
+    if (digit_count == 0) {
+        return fail(form);
+    }
+    // mantissa · unit / 10^decimals, exactly: unit is a whole number of
+    // seconds times 10^6, so the 10^6 cancels up to six decimals.
+    std::int64_t value = mantissa * (unit / 1'000'000);
+    for (int k = decimals; k < 6; ++k) {
+        if (value > largest_step / 10) {
+            return fail("pasul trebuie sa fie cel mult 1000 de ani");
+        }
+        value *= 10;
+    }
+    for (int k = 6; k < decimals; ++k) {
+        if (value % 10 != 0) {
+            return fail("pasul trebuie sa fie un numar intreg de microsecunde");
+        }
+        value /= 10;
+    }
+    if (value <= 0) {
+        return fail("pasul trebuie sa fie mai mare decat zero");
+    }
+    if (value > largest_step) {
+        return fail("pasul trebuie sa fie cel mult 1000 de ani");
+    }
+    microseconds = static_cast<std::int64_t>(value);
+    return ParseResult{true, nullptr};
+}
+
+ParseResult check_range(const InstantRange& range) {
+    if (range.from.is_civil != range.to.is_civil) {
+        return fail("--from si --to trebuie sa fie amandoua date calendaristice sau amandoua JD");
+    }
+    const bool backwards = range.from.is_civil ? total_microseconds(range.to.civil) <
+                                                     total_microseconds(range.from.civil)
+                                               : range.to.julian < range.from.julian;
+    if (backwards) {
+        return fail("--to este inaintea lui --from");
+    }
+    return ParseResult{true, nullptr};
+}
+
+std::int64_t range_count(const InstantRange& range) {
+    if (range.from.is_civil) {
+        const std::int64_t span =
+            total_microseconds(range.to.civil) - total_microseconds(range.from.civil);
+        return span / range.step_microseconds + 1;
+    }
+    const double microsecond = 1.0 / static_cast<double>(microseconds_per_day);
+    const double steps = (range.to.julian - range.from.julian + microsecond) / step_days(range);
+    return static_cast<std::int64_t>(std::floor(steps)) + 1;
+}
+
+Instant range_instant(const InstantRange& range, std::int64_t k) {
+    if (range.from.is_civil) {
+        const std::int64_t total =
+            total_microseconds(range.from.civil) + k * range.step_microseconds;
+        return Instant{true, civil_from_total(total), 0.0};
+    }
+    const double jd = range.from.julian + static_cast<double>(k) * step_days(range);
+    return Instant{false, CivilInstant{}, jd};
+}

@@ -1,0 +1,78 @@
+#include "tabel/row_output.hpp"
+
+#include <array>
+
+namespace {
+
+struct BodyNames {
+    const char* column; // in the CSV header
+    const char* label;  // in the text blocks, as the dialogue names the body
+};
+
+constexpr std::array<BodyNames, planet_count> planet_names = {{
+    {"mercur", "MERCUR"},
+    {"venus", "VENUS"},
+    {"marte", "MARTE"},
+    {"jupiter", "JUPITER"},
+    {"saturn", "SATURN"},
+    {"uranus", "URANUS"},
+    {"neptun", "NEPTUN"},
+}};
+constexpr BodyNames sun_names = {"soare", "SOARELE"};
+constexpr BodyNames moon_names = {"luna", "LUNA"};
+
+constexpr std::array<const char*, 6> planet_fields = {"alfa_h", "delta_grd", "magn",
+                                                      "r_ua",   "d_ua",      "faza_grd"};
+
+const BodyNames& names_of(PlanetIndex p) { return planet_names[static_cast<std::size_t>(p - 1)]; }
+
+void write_number(std::FILE* out, double value) { std::fprintf(out, ",%.17g", value); }
+
+} // namespace
+
+void write_csv_header(std::FILE* out) {
+    std::fputs("instant,jd", out);
+    for (const PlanetIndex p : all_planets) {
+        for (const char* field : planet_fields) {
+            std::fprintf(out, ",%s_%s", names_of(p).column, field);
+        }
+    }
+    for (const BodyNames* body : {&sun_names, &moon_names}) {
+        std::fprintf(out, ",%s_alfa_h,%s_delta_grd", body->column, body->column);
+    }
+    std::fputc('\n', out);
+}
+
+void write_csv_row(std::FILE* out, std::string_view instant, const EphemerisRow& row) {
+    std::fwrite(instant.data(), 1, instant.size(), out);
+    write_number(out, row.jd.days);
+    for (const PlanetIndex p : all_planets) {
+        write_number(out, row.planet[p].right_ascension);
+        write_number(out, row.planet[p].declination);
+        write_number(out, row.magnitude[p]);
+        write_number(out, row.geometry[p].r);
+        write_number(out, row.geometry[p].delta);
+        write_number(out, row.geometry[p].phase_angle);
+    }
+    for (const EquatorialPosition* body : {&row.sun, &row.moon}) {
+        write_number(out, body->right_ascension);
+        write_number(out, body->declination);
+    }
+    std::fputc('\n', out);
+}
+
+void write_text_block(std::FILE* out, std::string_view instant, const EphemerisRow& row) {
+    std::fprintf(out, "%.*s  JD %.9f\n", static_cast<int>(instant.size()), instant.data(),
+                 row.jd.days);
+    std::fputs("corp       alfa (h)  delta (grd)    magn     r (UA)     d (UA)  faza (grd)\n", out);
+    for (const PlanetIndex p : all_planets) {
+        const PlanetGeometry& g = row.geometry[p];
+        std::fprintf(out, "%-8s %10.6f %12.6f %7.3f %10.6f %10.6f %11.6f\n", names_of(p).label,
+                     row.planet[p].right_ascension, row.planet[p].declination, row.magnitude[p],
+                     g.r, g.delta, g.phase_angle);
+    }
+    std::fprintf(out, "%-8s %10.6f %12.6f\n", sun_names.label, row.sun.right_ascension,
+                 row.sun.declination);
+    std::fprintf(out, "%-8s %10.6f %12.6f\n\n", moon_names.label, row.moon.right_ascension,
+                 row.moon.declination);
+}

@@ -1,0 +1,131 @@
+// Steps and ranges of instants.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tabel/range.hpp"
+
+namespace {
+
+struct StepCase {
+    const char* text;
+    bool ok;
+    std::int64_t microseconds;
+};
+
+const StepCase step_cases[] = {
+    {"1d", true, 86'400'000'000},
+    {"6h", true, 21'600'000'000},
+    {"30m", true, 1'800'000'000},
+    {"45s", true, 45'000'000},
+    {"7.3d", true, 630'720'000'000},
+    {"0.5s", true, 500'000},
+    {".5h", true, 1'800'000'000},
+    {"2.h", true, 7'200'000'000},
+    {"0.000001s", true, 1},
+    {"0.0000001s", false, 0}, // not a whole microsecond
+    {"0d", false, 0},
+    {"0.0s", false, 0},
+    {"-1d", false, 0},
+    {"+1d", false, 0},
+    {"1", false, 0},
+    {"d", false, 0},
+    {".d", false, 0},
+    {"1x", false, 0},
+    {"1e3s", false, 0},
+    {"1.2.3d", false, 0},
+    {"1 d", false, 0},
+    {"1D", false, 0},
+    {"366001d", false, 0}, // over a thousand years
+    {"99999999999999d", false, 0},
+};
+
+TEST(Step, Forms) {
+    for (const StepCase& c : step_cases) {
+        std::int64_t got = -1;
+        const ParseResult result = parse_step(c.text, got);
+        EXPECT_EQ(result.ok, c.ok) << c.text;
+        if (c.ok && result.ok) {
+            EXPECT_EQ(got, c.microseconds) << c.text;
+        }
+    }
+}
+
+Instant at(const char* text) {
+    Instant instant{};
+    EXPECT_TRUE(parse_instant(text, instant).ok) << text;
+    return instant;
+}
+
+std::string written(const Instant& instant) {
+    char buffer[instant_text_size];
+    return std::string(buffer, format_instant(instant, buffer));
+}
+
+InstantRange range_of(const char* from, const char* to, const char* step) {
+    InstantRange range{at(from), at(to), 0};
+    EXPECT_TRUE(parse_step(step, range.step_microseconds).ok) << step;
+    return range;
+}
+
+struct RangeCase {
+    const char* from;
+    const char* to;
+    const char* step;
+    std::int64_t count;
+    const char* last; // the last instant, written
+};
+
+const RangeCase range_cases[] = {
+    {"2000-01-01", "2000-01-02", "6h", 5, "2000-01-02T00:00:00"},
+    {"2000-01-01", "2000-01-02", "7h", 4, "2000-01-01T21:00:00"},
+    {"2000-01-01T12:00", "2000-01-01T12:00", "1d", 1, "2000-01-01T12:00:00"},
+    {"1999-12-31T18:00", "2000-01-01T06:00", "6h", 3, "2000-01-01T06:00:00"},
+    {"2000-02-28T12:00", "2000-03-01T12:00", "1d", 3, "2000-03-01T12:00:00"},
+    {"1900-02-28T12:00", "1900-03-01T12:00", "1d", 2, "1900-03-01T12:00:00"},
+    {"1582-10-03T12:00", "1582-10-16T12:00", "1d", 4, "1582-10-16T12:00:00"},
+    {"2026-12-31T23:59:59.5", "2027-01-01T00:00:01", "0.5s", 4, "2027-01-01T00:00:01"},
+    {"-0001-12-31T00:00", "0001-01-01T00:00", "1d", 367, "0001-01-01T00:00:00"},
+    {"JD2451545", "JD2451546", "6h", 5, "JD2451546"},
+    {"JD2451545", "JD2451546", "2.4h", 11, "JD2451546"},
+    {"JD2451545", "JD2451545.99", "6h", 4, "JD2451545.75"},
+};
+
+TEST(Range, CountsAndLastInstants) {
+    for (const RangeCase& c : range_cases) {
+        const InstantRange range = range_of(c.from, c.to, c.step);
+        ASSERT_TRUE(check_range(range).ok) << c.from << " " << c.to;
+        const std::int64_t count = range_count(range);
+        EXPECT_EQ(count, c.count) << c.from << " .. " << c.to << " / " << c.step;
+        EXPECT_EQ(written(range_instant(range, count - 1)), c.last) << c.from << " / " << c.step;
+    }
+}
+
+TEST(Range, TheCalendarChangeIsOneDayLong) {
+    const InstantRange range = range_of("1582-10-04T12:00", "1582-10-15T12:00", "1d");
+    EXPECT_EQ(range_count(range), 2);
+    EXPECT_EQ(instant_julian_date(range_instant(range, 1)).days -
+                  instant_julian_date(range_instant(range, 0)).days,
+              1.0);
+}
+
+TEST(Range, InstantsComeFromTheirIndexWithoutDrift) {
+    // 20 000 steps of 7.3 days are exactly 146 000 days.
+    const InstantRange range = range_of("1800-01-01", "2200-01-01", "7.3d");
+    EXPECT_EQ(range_count(range), 20'014);
+    EXPECT_EQ(written(range_instant(range, 20'000)), "2199-09-26T00:00:00");
+    EXPECT_EQ(instant_julian_date(range_instant(range, 20'000)).days -
+                  instant_julian_date(range_instant(range, 0)).days,
+              146'000.0);
+    EXPECT_EQ(written(range_instant(range, 1)), "1800-01-08T07:12:00");
+}
+
+TEST(Range, EndsOfDifferentKindsOrInTheWrongOrderAreRefused) {
+    EXPECT_FALSE(check_range(range_of("2000-01-01", "JD2451546", "1d")).ok);
+    EXPECT_FALSE(check_range(range_of("JD2451545", "2000-01-02", "1d")).ok);
+    EXPECT_FALSE(check_range(range_of("2000-01-02", "2000-01-01", "1d")).ok);
+    EXPECT_FALSE(check_range(range_of("2000-01-01T00:00:00.000001", "2000-01-01", "1s")).ok);
+    EXPECT_FALSE(check_range(range_of("JD2451546", "JD2451545", "1d")).ok);
+}
+
+} // namespace
