@@ -52,6 +52,7 @@ SKIP_RETURN_CODE (77) is what a test exits with when a tool it needs is missing.
 import fcntl
 import os
 import re
+import resource
 import select
 import shlex
 import shutil
@@ -119,6 +120,7 @@ class PtySession:
         self.pid = os.fork()
         if self.pid == 0:  # child: the pseudo-terminal becomes its terminal
             try:
+                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # no core file from a crash
                 os.login_tty(slave_for_child)
                 os.execve(argv[0], list(argv), environment)
             finally:
@@ -293,7 +295,13 @@ class TmuxSession:
         with open(config, "w") as f:
             f.write("set -g status off\n")  # the pane is the whole window
         command = shlex.join(["sh", "-c", self.WRAPPER, self._dir.name, *argv])
-        self._tmux("-f", config, "new-session", "-d", "-s", "e2e", "-x", str(cols), "-y", str(rows), command)
+        self._socket_path = ""
+        try:
+            self._tmux("-f", config, "new-session", "-d", "-s", "e2e", "-x", str(cols), "-y", str(rows), command)
+            self._socket_path = self._tmux("display-message", "-p", "#{socket_path}").strip()
+        except BaseException:
+            self.close()
+            raise
 
     def _tmux(self, *args):
         done = subprocess.run(
@@ -352,6 +360,11 @@ class TmuxSession:
 
     def close(self):
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], env=self.env, capture_output=True)
+        if self._socket_path:  # tmux leaves the socket file behind
+            try:
+                os.unlink(self._socket_path)
+            except FileNotFoundError:
+                pass
         self._dir.cleanup()
 
     def __enter__(self):

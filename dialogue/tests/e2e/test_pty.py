@@ -37,6 +37,7 @@ ESC = b"\x1b"
 DEL = b"\x7f"
 CTRL_C = b"\x03"
 CTRL_H = b"\x08"
+CTRL_A, CTRL_D, CTRL_F, CTRL_S, CTRL_Z, CTRL_BACKSLASH = b"\x01", b"\x04", b"\x06", b"\x13", b"\x1a", b"\x1c"
 ERASE = "\b \b"
 
 
@@ -85,18 +86,22 @@ class WholeRun(TerminalTest):
     CASES = [
         ("plain", ENTER, plain_answers(REFERENCE_ANSWERS)),
         (
-            "erasing keys: DEL, Ctrl-H, lone Esc",
+            # Control keys arrive as keys: none is taken by the terminal
+            # (Ctrl-S flow control, Ctrl-Z and Ctrl-\\ signals, Ctrl-D end of file).
+            "editing and control keys: DEL, Ctrl-H, lone Esc, Ctrl-F, Ctrl-D, Ctrl-S, Ctrl-A, Ctrl-Z, Ctrl-\\",
             ENTER,
             [
                 Answer(keys("2001", DEL, "0"), "2001" + ERASE + "0"),
-                Answer(keys("12", CTRL_H), "12" + ERASE),
+                Answer(keys(DEL, "12", CTRL_H), "12" + ERASE),
                 Answer(keys("99", ESC, "1"), "99" + ERASE * 2 + "1"),
-                Answer(keys(DEL, "12"), "12"),
-            ]
-            + plain_answers(["0", "0"]),
+                # The previous line is "1": Ctrl-F types it again, Ctrl-D finds nothing more.
+                Answer(keys(CTRL_F, CTRL_D, "2"), "12"),
+                Answer(keys("05", CTRL_S), "05" + ERASE),
+                Answer(keys("7", CTRL_A, "0", CTRL_Z, CTRL_BACKSLASH), "7" + ERASE + "0"),
+            ],
         ),
         (
-            "cursor and function keys, Down on the title screen",
+            "cursor, function and Alt keys, Down on the title screen",
             b"\x1b[B",
             [
                 Answer(keys("20", b"\x1b[D", "00"), "2000"),
@@ -104,7 +109,8 @@ class WholeRun(TerminalTest):
                 Answer(keys("1", b"\x1b[3~"), "1"),
                 Answer(keys(b"\x1bOP", "1", b"\x1b[15~", "2", b"\x1b[24~"), "12"),
                 Answer(keys(b"\x1b[H", "0", b"\x1b[F"), "0"),
-                Answer(keys(b"\x1b[5~", "0", b"\x1b[1;5C"), "0"),
+                # Alt-X: 0, then its scan code 45, which is "-" if it leaks into the line.
+                Answer(keys(b"\x1b[5~", "0", b"\x1b[1;5C", b"\x1bx"), "0"),
             ],
         ),
     ]
@@ -207,9 +213,9 @@ class EarlyEnds(TerminalTest):
                 self.finish(session, title_bytes() + shown + b"^C\r\n", exit_code=255)
 
     def test_terminated_from_outside(self):
-        # Ended by SIGTERM or SIGHUP: the terminal is restored, nothing more is
-        # written, and the program dies of that same signal.
-        for sig in (signal.SIGTERM, signal.SIGHUP):
+        # Ended by SIGTERM, SIGHUP or SIGQUIT: the terminal is restored, nothing
+        # more is written, and the program dies of that same signal.
+        for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
             with self.subTest(sig.name):
                 session = self.start()
                 shown = self.to_prompt(session)
