@@ -82,7 +82,10 @@ class TerminalTest(unittest.TestCase):
 
 class WholeRun(TerminalTest):
     # Each case types 2000-01-01 12:00:00 with other keys on the way; every
-    # one must reach the same table.
+    # one must reach the same table: the reference figures of the planets and
+    # the Sun, and the Moon converted here from its five-decimal ecliptic
+    # reference, where any longitude and latitude within the rounding of those
+    # inputs must print the same digits (screen_texts.reference_table_lines).
     CASES = [
         ("plain", ENTER, plain_answers(REFERENCE_ANSWERS)),
         (
