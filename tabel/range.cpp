@@ -119,6 +119,10 @@ ParseResult check_range(const InstantRange& range) {
     if (backwards) {
         return fail("--to este inaintea lui --from");
     }
+    // Julian-date ends count in doubles: keep the count well inside 64 bits.
+    if (!range.from.is_civil && (range.to.julian - range.from.julian) / step_days(range) > 1e15) {
+        return fail("intervalul are prea multe momente");
+    }
     return ParseResult{true, nullptr};
 }
 

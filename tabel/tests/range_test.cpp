@@ -62,8 +62,8 @@ std::string written(const Instant& instant) {
     return std::string(buffer, format_instant(instant, buffer));
 }
 
-InstantRange range_of(const char* from, const char* to, const char* step) {
-    InstantRange range{at(from), at(to), 0};
+InstantRange range_of(const std::string& from, const std::string& to, const char* step) {
+    InstantRange range{at(from.c_str()), at(to.c_str()), 0};
     EXPECT_TRUE(parse_step(step, range.step_microseconds).ok) << step;
     return range;
 }
@@ -126,6 +126,7 @@ TEST(Range, EndsOfDifferentKindsOrInTheWrongOrderAreRefused) {
     EXPECT_FALSE(check_range(range_of("2000-01-02", "2000-01-01", "1d")).ok);
     EXPECT_FALSE(check_range(range_of("2000-01-01T00:00:00.000001", "2000-01-01", "1s")).ok);
     EXPECT_FALSE(check_range(range_of("JD2451546", "JD2451545", "1d")).ok);
+    EXPECT_FALSE(check_range(range_of("JD0", "JD1" + std::string(300, '0'), "1d")).ok);
 }
 
 } // namespace
