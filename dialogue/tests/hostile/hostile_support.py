@@ -73,12 +73,14 @@ class PtyInPipeOut:
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
         self.termios_before = termios.tcgetattr(self.slave)
         self.output, write_end = os.pipe()
+        self.ended = None
         slave_for_child = os.dup(self.slave)
         self.pid = os.fork()
         if self.pid == 0:
             try:
                 os.login_tty(slave_for_child)
                 os.dup2(write_end, 1)
+                signal.signal(signal.SIGPIPE, signal.SIG_DFL)  # as a shell starts a program
                 os.execv(argv[0], list(argv))
             finally:
                 os._exit(127)
@@ -120,14 +122,14 @@ class PtyInPipeOut:
     def wait(self, timeout=E2E_TIMEOUT):
         """(exit code, signal) once the program ended; (None, None) when it had
         to be killed after timeout."""
-        return wait_for_exit(self.pid, timeout)
+        self.ended = wait_for_exit(self.pid, timeout)
+        return self.ended
 
     def termios_after(self):
         return termios.tcgetattr(self.slave)
 
     def close(self):
-        done, _ = os.waitpid(self.pid, os.WNOHANG)
-        if done == 0:
+        if self.ended is None and os.waitpid(self.pid, os.WNOHANG)[0] == 0:
             os.kill(self.pid, signal.SIGKILL)
             os.waitpid(self.pid, 0)
         for fd in (self.master, self.slave, self.output):
