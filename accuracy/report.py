@@ -177,7 +177,9 @@ def plots(samples, out_dir):
 
 def write_report(samples, b, path):
     total = len(samples)
-    text = TEMPLATE.format(
+    with open(os.path.join(HERE, "accuracy_template.md"), encoding="utf-8") as f:
+        template = f.read()
+    text = template.format(
         count=total,
         first=samples[0][0],
         positions="\n".join(position_tables(samples)),
@@ -213,9 +215,6 @@ def main():
             line += f"  magnitude max {m[0]:.2f} rms {m[1]:.2f} mean {m[2]:+.2f} ({len(samples) - m[3]} left out)"
         print(line)
 
-
-TEMPLATE = open(os.path.join(HERE, "accuracy_template.md"), encoding="utf-8").read() if os.path.exists(
-    os.path.join(HERE, "accuracy_template.md")) else ""
 
 if __name__ == "__main__":
     main()
