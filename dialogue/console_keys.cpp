@@ -9,9 +9,6 @@ constexpr unsigned char ctrl_c = 3;
 constexpr unsigned char backspace = 8;
 constexpr unsigned char delete_key = 127;
 constexpr int escape_wait_ms = 50;
-// An unknown sequence longer than this is not read further: its remaining bytes
-// count as keys (ignored by the editor).
-constexpr int escape_sequence_limit = 4096;
 
 // The next byte of the input, with LF as Enter and CR LF as one Enter when the input
 // is not a terminal. A SIGINT while waiting sets the break flag.
@@ -59,12 +56,14 @@ int next_byte(int timeout_ms) {
 }
 
 // The key that starts with Esc: the bytes that follow within the wait are gathered
-// until they form a key.
+// until they form a key. A sequence longer than the cap is still read to its end
+// (its final byte, a control byte, a pause or the end of the input), so none of its
+// bytes becomes a character; only its last bytes are kept.
 Key read_escape_key() {
     char bytes[escape_sequence_cap];
     std::size_t kept = 0;
     bool capped = false;
-    for (int count = 0; count < escape_sequence_limit; ++count) {
+    for (;;) {
         const int b = next_byte(escape_wait_ms);
         if (b < 0) {
             break;

@@ -232,6 +232,16 @@ void TerminalDevice::end(int exit_code) {
     std::exit(exit_code);
 }
 
+// A standard descriptor that the program was started without is opened on
+// /dev/null, so that no descriptor of the program's own takes its number.
+void open_missing_standard_descriptors() {
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        }
+    }
+}
+
 } // namespace
 
 void terminal_restore() {
@@ -240,6 +250,7 @@ void terminal_restore() {
 }
 
 void terminal_setup() {
+    open_missing_standard_descriptors();
     device.input_terminal = isatty(input_fd) != 0;
     device.output_terminal = isatty(output_fd) != 0;
     if (pipe(wake_pipe) == 0) {

@@ -135,7 +135,7 @@ TEST(ConsoleReadKey, LoneEscapeActsAfterAPause) {
 }
 
 TEST(ConsoleReadKey, UnknownSequenceIsConsumedWhole) {
-    const std::string long_sequence = "\x1b[" + std::string(100, '1') + "~";
+    const std::string long_sequence = "\x1b[" + std::string(100000, '1') + "~";
     ScriptedDevice device({"\x1b[99~", long_sequence, "a"});
     EXPECT_EQ(read_keys(device, 3), (std::vector<int>{0, 0, 'a'}));
 }
