@@ -69,7 +69,9 @@ void report_fault(std::string_view instant, const FloatingFault& fault) {
 }
 
 // Computes and writes one instant; a fault gives a message instead of a row.
-void process(const Instant& instant, RunState& state) {
+// Returns false once the output can no longer be written (a closed pipe where
+// SIGPIPE is ignored), so that a long range stops.
+bool process(const Instant& instant, RunState& state) {
     char buffer[instant_text_size];
     const std::string_view text(buffer, format_instant(instant, buffer));
     WarningContext context{text};
@@ -79,13 +81,14 @@ void process(const Instant& instant, RunState& state) {
     } catch (const FloatingFault& fault) {
         report_fault(text, fault);
         state.fault = true;
-        return;
+        return true;
     }
     if (state.format == OutputFormat::csv) {
         write_csv_row(stdout, text, row);
     } else {
         write_text_block(stdout, text, row);
     }
+    return std::ferror(stdout) == 0;
 }
 
 // Blanks and a carriage return around a line read from standard input.
@@ -116,7 +119,9 @@ void process_standard_input(RunState& state) {
             state.bad_input = true;
             continue;
         }
-        process(instant, state);
+        if (!process(instant, state)) {
+            return;
+        }
     }
 }
 
@@ -155,11 +160,15 @@ int main(int argc, char** argv) {
     if (options.has_range) {
         const std::int64_t count = range_count(options.range);
         for (std::int64_t k = 0; k < count; ++k) {
-            process(range_instant(options.range, k), state);
+            if (!process(range_instant(options.range, k), state)) {
+                break;
+            }
         }
     } else if (!options.instants.empty()) {
         for (const Instant& instant : options.instants) {
-            process(instant, state);
+            if (!process(instant, state)) {
+                break;
+            }
         }
     } else {
         process_standard_input(state);

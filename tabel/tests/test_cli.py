@@ -195,6 +195,21 @@ class Streaming(unittest.TestCase):
             proc.stderr.close()
         self.assertNotEqual(code, 0, "a closed pipe ends the run")
 
+    def test_a_closed_pipe_ends_the_run_also_where_sigpipe_is_ignored(self):
+        proc = subprocess.Popen(
+            ["sh", "-c", 'trap "" PIPE; exec "$0" --from 2000-01-01 --to 30000-01-01 --step 1s', PROGRAM],
+            stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+        )
+        try:
+            self.assertTrue(proc.stdout.readline().startswith(b"instant,"))
+        finally:
+            proc.stdout.close()
+            code = proc.wait(timeout=TIMEOUT)
+            err = proc.stderr.read().decode("ascii")
+            proc.stderr.close()
+        self.assertEqual(code, 1)
+        self.assertEqual(err, "planete-tabel: eroare la scrierea iesirii\n")
+
 
 if __name__ == "__main__":
     PROGRAM, VERSION = sys.argv[1], sys.argv[2]
