@@ -42,7 +42,7 @@ const ArgumentCase cases[] = {
     {{"2000-01-01", "--from", "2000-01-01", "--to", "2000-01-02", "--step", "1d"}, false, "--from"},
 };
 
-TEST(Arguments, AcceptedAndRefusedCommandLines) {
+TEST(TabelArguments, AcceptedAndRefusedCommandLines) {
     for (const ArgumentCase& c : cases) {
         std::vector<const char*> argv{"planete-tabel"};
         argv.insert(argv.end(), c.args.begin(), c.args.end());
@@ -61,7 +61,7 @@ TEST(Arguments, AcceptedAndRefusedCommandLines) {
     }
 }
 
-TEST(Arguments, WhatAnAcceptedCommandLineAsksFor) {
+TEST(TabelArguments, WhatAnAcceptedCommandLineAsksFor) {
     const char* argv[] = {"planete-tabel", "--format",   "text",   "--from", "2000-01-01",
                           "--to",          "2000-01-03", "--step", "12h"};
     Options options;

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(Calendar, EveryDayRoundTripsOverSixMillennia) {
+TEST(TabelCalendar, EveryDayRoundTripsOverSixMillennia) {
     // From -4800 to 3000 every day number maps to a valid date that maps back,
     // and consecutive day numbers give consecutive dates.
     const std::int64_t first = day_number(CivilDate{-4800, 1, 1});
@@ -43,7 +43,7 @@ const DayCase day_cases[] = {
     {{1999, 12, 1}, 2451514},  // 2451513.5
 };
 
-TEST(Calendar, DayNumbersOfReferenceDates) {
+TEST(TabelCalendar, DayNumbersOfReferenceDates) {
     for (const DayCase& c : day_cases) {
         EXPECT_EQ(day_number(c.date), c.number) << c.date.year << "-" << c.date.month;
         const CivilDate back = civil_date(c.number);
@@ -80,7 +80,7 @@ const CheckCase check_cases[] = {
     {-32769, 12, 31, DateCheck::year_out_of_range},
 };
 
-TEST(Calendar, DateChecks) {
+TEST(TabelCalendar, DateChecks) {
     for (const CheckCase& c : check_cases) {
         EXPECT_EQ(check_civil_date(c.year, c.month, c.day), c.expected)
             << c.year << "-" << c.month << "-" << c.day;

@@ -35,7 +35,7 @@ void no_warning(void*, std::string_view) { ADD_FAILURE() << "unexpected pole war
 
 // JD 2451545.0 given as a Julian date and as the date-time 2000-01-01T12:00,
 // which julian_date turns into the same Julian date.
-TEST(EphemerisRow, ReferenceInstantJ2000) {
+TEST(TabelEphemerisRow, ReferenceInstantJ2000) {
     for (const char* text : {"JD2451545.0", "2000-01-01T12:00:00"}) {
         Instant instant{};
         ASSERT_TRUE(parse_instant(text, instant).ok);
@@ -60,7 +60,7 @@ TEST(EphemerisRow, ReferenceInstantJ2000) {
     }
 }
 
-TEST(EphemerisRow, FaultsOfTheCorePassThrough) {
+TEST(TabelEphemerisRow, FaultsOfTheCorePassThrough) {
     // Saturn's eccentricity passes -1 about 1040 centuries after 2000.
     const double numbers[] = {2451545.0 + 1100.0 * 36525.0, 1e300};
     const FaultNumber expected[] = {FaultNumber::invalid_operation, FaultNumber::overflow};

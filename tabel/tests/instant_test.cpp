@@ -33,7 +33,7 @@ const JulianCase julian_cases[] = {
     {"JD+12.", 12.0, 0.0},
 };
 
-TEST(Instant, JulianDatesOfReferenceInstants) {
+TEST(TabelInstant, JulianDatesOfReferenceInstants) {
     for (const JulianCase& c : julian_cases) {
         Instant instant{};
         const ParseResult result = parse_instant(c.text, instant);
@@ -43,7 +43,7 @@ TEST(Instant, JulianDatesOfReferenceInstants) {
     }
 }
 
-TEST(Instant, SecondsReachJulianDateAsTheDecimalTyped) {
+TEST(TabelInstant, SecondsReachJulianDateAsTheDecimalTyped) {
     // 12.345 s: the value of the decimal, as the dialogue reads the answer.
     Instant instant{};
     ASSERT_TRUE(parse_instant("2026-12-22T18:30:12.345", instant).ok);
@@ -87,7 +87,7 @@ const BadCase bad_cases[] = {
     {"JDnan", "not a number"},
 };
 
-TEST(Instant, MalformedTextsAreRefusedWithAReason) {
+TEST(TabelInstant, MalformedTextsAreRefusedWithAReason) {
     for (const BadCase& c : bad_cases) {
         Instant instant{};
         const ParseResult result = parse_instant(c.text, instant);
@@ -117,7 +117,7 @@ const FormatCase format_cases[] = {
     {"JD-1.5", "JD-1.5"},
 };
 
-TEST(Instant, WrittenFormReadsBackToTheSameInstant) {
+TEST(TabelInstant, WrittenFormReadsBackToTheSameInstant) {
     for (const FormatCase& c : format_cases) {
         Instant instant{};
         ASSERT_TRUE(parse_instant(c.text, instant).ok) << c.text;

@@ -40,7 +40,7 @@ const StepCase step_cases[] = {
     {"99999999999999d", false, 0},
 };
 
-TEST(Step, Forms) {
+TEST(TabelStep, Forms) {
     for (const StepCase& c : step_cases) {
         std::int64_t got = -1;
         const ParseResult result = parse_step(c.text, got);
@@ -91,7 +91,7 @@ const RangeCase range_cases[] = {
     {"JD2451545", "JD2451545.99", "6h", 4, "JD2451545.75"},
 };
 
-TEST(Range, CountsAndLastInstants) {
+TEST(TabelRange, CountsAndLastInstants) {
     for (const RangeCase& c : range_cases) {
         const InstantRange range = range_of(c.from, c.to, c.step);
         ASSERT_TRUE(check_range(range).ok) << c.from << " " << c.to;
@@ -101,7 +101,7 @@ TEST(Range, CountsAndLastInstants) {
     }
 }
 
-TEST(Range, TheCalendarChangeIsOneDayLong) {
+TEST(TabelRange, TheCalendarChangeIsOneDayLong) {
     const InstantRange range = range_of("1582-10-04T12:00", "1582-10-15T12:00", "1d");
     EXPECT_EQ(range_count(range), 2);
     EXPECT_EQ(instant_julian_date(range_instant(range, 1)).days -
@@ -109,7 +109,7 @@ TEST(Range, TheCalendarChangeIsOneDayLong) {
               1.0);
 }
 
-TEST(Range, InstantsComeFromTheirIndexWithoutDrift) {
+TEST(TabelRange, InstantsComeFromTheirIndexWithoutDrift) {
     // 20 000 steps of 7.3 days are exactly 146 000 days.
     const InstantRange range = range_of("1800-01-01", "2200-01-01", "7.3d");
     EXPECT_EQ(range_count(range), 20'014);
@@ -120,7 +120,7 @@ TEST(Range, InstantsComeFromTheirIndexWithoutDrift) {
     EXPECT_EQ(written(range_instant(range, 1)), "1800-01-08T07:12:00");
 }
 
-TEST(Range, EndsOfDifferentKindsOrInTheWrongOrderAreRefused) {
+TEST(TabelRange, EndsOfDifferentKindsOrInTheWrongOrderAreRefused) {
     EXPECT_FALSE(check_range(range_of("2000-01-01", "JD2451546", "1d")).ok);
     EXPECT_FALSE(check_range(range_of("JD2451545", "2000-01-02", "1d")).ok);
     EXPECT_FALSE(check_range(range_of("2000-01-02", "2000-01-01", "1d")).ok);
