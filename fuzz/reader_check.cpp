@@ -1,0 +1,64 @@
+#include "fuzz/reader_check.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "dialogue/console.hpp"
+#include "fuzz/fuzz_input.hpp"
+#include "fuzz/typed_answers.hpp"
+
+void finding(const char* what, std::string_view detail) {
+    std::fprintf(stderr, "FINDING: %s: %.*s\n", what, static_cast<int>(detail.size()),
+                 detail.data());
+    std::abort();
+}
+
+template <class T>
+void check_answers(const std::uint8_t* data, std::size_t size, const ReaderUnderTest<T>& reader) {
+    FuzzSettings settings = settings_of(data, size);
+    settings.pauses = false;
+    settings.interrupt_when_done = false;
+    std::string keys(keys_of(data, size));
+    for (char& c : keys) {
+        if (c == '\x1b') {
+            c = '\x1a'; // Ctrl-Z, ignored by the editor
+        }
+    }
+    ScriptedDevice device = device_for(settings, keys);
+    console_setup(device);
+    TypedAnswers answers(keys, settings.input_terminal);
+    for (;;) {
+        const TypedAnswer expected = answers.next(reader.counted);
+        std::optional<int> exit_code;
+        T value{};
+        try {
+            value = reader.read();
+            console_skip_line();
+        } catch (const ProgramEnded& end) {
+            exit_code = end.exit_code;
+        }
+        if (expected.kind != TypedAnswer::token) {
+            if (exit_code != 255 || !device.output.ends_with("^C\r\n")) {
+                finding("no exit 255 with ^C after the typing ended", device.output);
+            }
+            return;
+        }
+        const std::optional<T> meaning = reader.meaning(expected.text);
+        if (!meaning) {
+            if (exit_code != 106 || !device.output.ends_with(reader.report)) {
+                finding("malformed token not reported as 106", expected.text);
+            }
+            return;
+        }
+        if (exit_code) {
+            finding("well-formed token ended the program", expected.text);
+        }
+        if (!reader.same(value, *meaning)) {
+            finding("value differs from the token's", expected.text);
+        }
+    }
+}
+
+template void check_answers(const std::uint8_t*, std::size_t, const ReaderUnderTest<std::int16_t>&);
+template void check_answers(const std::uint8_t*, std::size_t, const ReaderUnderTest<double>&);
