@@ -162,6 +162,13 @@ TEST(ConsoleReadKey, InterruptWhileWaitingEndsAtOnce) {
     EXPECT_EQ(device.output, "^C\r\n");
 }
 
+TEST(ConsoleReadKey, InterruptDuringTheEscapeWait) {
+    ScriptedDevice device({"\x1b["});
+    device.interrupt_when_done = true;
+    EXPECT_EQ(run_console(device, [] { console_read_key(); }), 255);
+    EXPECT_EQ(device.output, "^C\r\n");
+}
+
 TEST(ConsoleReadKey, EndOfInputEndsAsCtrlBreak) {
     ScriptedDevice device({}, false, false);
     EXPECT_EQ(run_console(device, [] { console_read_key(); }), 255);

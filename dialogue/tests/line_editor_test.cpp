@@ -37,6 +37,8 @@ const EditCase edit_cases[] = {
     {"Alt-letter ignored",          {"1", "\x1bx", "2\r"}, "12",    "12\r\n"},
     {"control characters ignored",  {"1\x02\x1a\t\n\x05" "2\r"}, "12", "12\r\n"},
     {"Ctrl-D with no previous line", {"\x04\x06" "5\r"},   "5",     "5\r\n"},
+    {"unknown sequences ignored",   {"1\x1b[200~ab\x1b[201~\x1b[?1;2c" "2\r"}, "1ab2", "1ab2\r\n"},
+    {"Esc, then a sequence",        {"12\x1b\x1b[A" "3\r"}, "3",     "12\b \b\b \b3\r\n"},
     {"bytes 128 to 255 are typed",  {"\xe9\xff\r"},        "\xe9\xff", "\xe9\xff\r\n"},
 };
 // clang-format on

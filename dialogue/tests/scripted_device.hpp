@@ -27,6 +27,9 @@ public:
             if (offset < input[chunk].size()) {
                 return static_cast<unsigned char>(input[chunk][offset++]);
             }
+            if (chunk + 1 == input.size() && interrupt_when_done) {
+                break; // the SIGINT comes before the pause is over
+            }
             ++chunk;
             offset = 0;
             if (timeout_ms != wait_forever) {
@@ -51,7 +54,7 @@ public:
     int reads = 0;
     int reads_after_end = 0;
     bool interrupt = false;           // a SIGINT has arrived (out of turn)
-    bool interrupt_when_done = false; // a SIGINT arrives while waiting after the script
+    bool interrupt_when_done = false; // a SIGINT arrives while waiting after the last chunk
 
 private:
     std::vector<std::string> input;
