@@ -20,7 +20,10 @@ double reduce_degrees(double& x);
 //   latitude: β in degrees.
 // Method: six mean elements reduced to one turn, small additive corrections,
 // then 50 longitude terms and 45 latitude terms summed in table order.
-// Limits: the truncated series leaves errors of up to about 0.1° in
+// Limits: the truncated series leaves errors of up to about 1' in
 // longitude; universal time is used where the theory wants dynamical time
 // (the Moon moves about 0.5" per second of the difference).
+// Measured with moon_equatorial against an independent ephemeris
+// (docs/ACCURACY.md): at most 1.1' over 1900-2000, 4.9' by 2200 as the
+// difference of dynamical and universal time grows.
 void moon_ecliptic(JulianDate jd, double& longitude, double& latitude);

@@ -13,6 +13,8 @@
 // node term from true to apparent longitude. No angle is reduced.
 // Limits: a short theory of about a hundredth of a degree; it does not
 // correct for the difference between universal and dynamical time.
+// Measured against an independent ephemeris (docs/ACCURACY.md), 1800-2200:
+// at most 0.62' (0.27' over 1900-2000), RMS 0.17'.
 // Faults: beyond about 3e80 centuries from 1900 a square of the polynomials
 // overflows (FloatingFault overflow).
 void sun_position(JulianDate jd, SunVector& vector, EquatorialPosition& position);
