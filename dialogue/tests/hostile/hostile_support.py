@@ -17,7 +17,16 @@ import time
 E2E = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "e2e")
 sys.path.insert(0, E2E)
 
-from screen_texts import CREDIT_TABLE, HEADING, PLANET_NAMES, PROMPTS, TITLE_LINES, label, screen_bytes, wrap80  # noqa: E402
+from screen_texts import (  # noqa: E402
+    CREDIT_TABLE,
+    HEADING,
+    PLANET_NAMES,
+    PROMPTS,
+    TITLE_LINES,
+    label,
+    screen_bytes,
+    wrap80,
+)
 from terminal_harness import EXIT_TIMEOUT  # noqa: E402
 
 # The program as a command line; the test's main appends the path.

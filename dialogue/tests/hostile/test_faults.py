@@ -91,7 +91,8 @@ class FaultsThroughTheDialogue(unittest.TestCase):
                 s.send(b"\r")
             result = s.wait()
         self.assertEqual(result.exit_code, 207, result.describe())
-        self.assertTrue(result.output.endswith(b"SECUNDA = 4E12\r\n" + report(207).replace(b"<location>", b"0403:0005")))
+        expected_end = b"SECUNDA = 4E12\r\n" + report(207).replace(b"<location>", b"0403:0005")
+        self.assertTrue(result.output.endswith(expected_end), result.output)
         self.assertNotIn(HEADING.encode(), result.output)
         self.assertEqual(result.termios_after, result.termios_before)
 

@@ -144,7 +144,7 @@ class StrangeBytes(Hostile):
         session.send(ENTER)
         session.expect(PROMPTS[0].encode())
         for chunk in keys:
-            session.send(chunk, pause=0.02)
+            session.send(chunk, pause=0.02 if chunk else 0.1)  # empty: a pause that cuts a sequence
         session.send(b"", pause=0.2)  # longer than the wait after Esc: a cut sequence ends
         echoed = session.output[session.output.rfind(PROMPTS[0].encode()) + len(PROMPTS[0]) :]
         echo_check(echoed)
@@ -170,8 +170,8 @@ class StrangeBytes(Hostile):
     def test_random_bytes_and_cut_sequences(self):
         rng = random.Random(20000101)
         cut_sequences = [b"\x1b[", b"\x1b[1;", b"\x1bO", b"\x1b[[", b"\x1b[15", b"\x1b[200", b"\x1b"]
-        for seed in range(3):
-            with self.subTest(seed=seed):
+        for run in range(3):
+            with self.subTest(run=run):
                 chunks = []
                 for _ in range(60):
                     if rng.random() < 0.3:

@@ -15,7 +15,14 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from hostile_support import PROGRAM_ARGS  # noqa: E402
-from screen_texts import CREDIT_TABLE, PROMPTS, REFERENCE_ANSWERS, TITLE_LINES, reference_table_lines, wrap80  # noqa: E402
+from screen_texts import (  # noqa: E402
+    CREDIT_TABLE,
+    PROMPTS,
+    REFERENCE_ANSWERS,
+    TITLE_LINES,
+    reference_table_lines,
+    wrap80,
+)
 from terminal_harness import TmuxSession, skip_or_fail, tmux_available  # noqa: E402
 
 # A first answer longer than 80 characters: the year, then words that the
