@@ -18,13 +18,16 @@ E2E = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), 
 sys.path.insert(0, E2E)
 
 from screen_texts import (  # noqa: E402
+    CLEAR,
     CREDIT_TABLE,
     HEADING,
     PLANET_NAMES,
     PROMPTS,
     TITLE_LINES,
     label,
+    reference_table_lines,
     screen_bytes,
+    title_bytes,
     wrap80,
 )
 from terminal_harness import EXIT_TIMEOUT  # noqa: E402
@@ -48,6 +51,17 @@ def prompt_lines_of(answers):
     """The prompts with the answers echoed, as written: CR LF after each, and
     one more after the 80th column of a longer line."""
     return screen_bytes([row for prompt, answer in zip(PROMPTS, answers) for row in wrap80(prompt + answer)])
+
+
+def screen_of_run(answers, closing="", table=True):
+    """The bytes of a whole run on a terminal (clear sequences normalized):
+    the title, the prompts with the answers as echoed, the table (unless
+    table is False) and the closing line (unless closing is None); every line
+    of more than 80 characters goes on on the next."""
+    rows = [row for prompt, answer in zip(PROMPTS, answers) for row in wrap80(prompt + answer)]
+    if table:
+        rows += reference_table_lines() + ([] if closing is None else wrap80(closing))
+    return title_bytes() + CLEAR + screen_bytes(rows)
 
 
 def table_forms():

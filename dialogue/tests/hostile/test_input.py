@@ -21,7 +21,14 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from hostile_support import E2E_TIMEOUT, PROGRAM_ARGS, PtyInPipeOut, prompt_lines_of, title_bytes_plain  # noqa: E402
+from hostile_support import (  # noqa: E402
+    E2E_TIMEOUT,
+    PROGRAM_ARGS,
+    PtyInPipeOut,
+    prompt_lines_of,
+    screen_of_run,
+    title_bytes_plain,
+)
 from screen_texts import (  # noqa: E402
     CLEAR,
     CREDIT_TABLE,
@@ -33,7 +40,6 @@ from screen_texts import (  # noqa: E402
     report,
     screen_bytes,
     title_bytes,
-    wrap80,
 )
 from terminal_harness import PtySession, run_piped  # noqa: E402
 
@@ -48,17 +54,6 @@ TERMINAL_ERASES = re.compile(rb"\x1b\[A\x1b\[80G \x1b\[80G|\x1b\[80G \x1b\[80G")
 IGNORED_CONTROLS = [bytes([c]) for c in range(32) if c not in (1, 3, 4, 6, 8, 13, 19, 27)]
 
 PASTE_SIZE = 100_000
-
-
-def screen_of_run(answers, closing="", table=True):
-    """The bytes of a whole run on a terminal (clear sequences normalized):
-    the title, the prompts with the answers as echoed, the table (unless
-    table is False) and the closing line (unless closing is None); every line
-    of more than 80 characters goes on on the next."""
-    rows = [row for prompt, answer in zip(PROMPTS, answers) for row in wrap80(prompt + answer)]
-    if table:
-        rows += reference_table_lines() + ([] if closing is None else wrap80(closing))
-    return title_bytes() + CLEAR + screen_bytes(rows)
 
 
 class Hostile(unittest.TestCase):

@@ -3,7 +3,8 @@ columns): nothing is lost, and the text wraps where the terminal wraps. The
 program keeps its own 80-column lines, so the pane shows each of them cut
 into rows of the pane's width, and joining the rows the terminal wrapped
 (tmux capture-pane -J) gives back the lines of an 80-column screen. Erasing
-back over a wrap point works, and the program ends with exit code 0.
+back over a wrap point works, and the program ends with exit code 0. On a
+pseudo-terminal of 40 columns the bytes written are those of an 80-column run.
 
 Usage: /usr/bin/python3 test_narrow.py PATH_TO_PLANETE
 """
@@ -14,8 +15,10 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from hostile_support import PROGRAM_ARGS  # noqa: E402
+from hostile_support import E2E_TIMEOUT, PROGRAM_ARGS, screen_of_run  # noqa: E402
 from screen_texts import (  # noqa: E402
+    as_lines,
+    normalize,
     CREDIT_TABLE,
     PROMPTS,
     REFERENCE_ANSWERS,
@@ -23,7 +26,7 @@ from screen_texts import (  # noqa: E402
     reference_table_lines,
     wrap80,
 )
-from terminal_harness import TmuxSession, skip_or_fail, tmux_available  # noqa: E402
+from terminal_harness import PtySession, TmuxSession, skip_or_fail, tmux_available  # noqa: E402
 
 # A first answer longer than 80 characters: the year, then words that the
 # reader discards with the rest of the line.
@@ -85,6 +88,26 @@ class Narrow(unittest.TestCase):
                     before, after = pane.stty_before_after()
                     self.assertEqual(after, before, "terminal settings not restored")
                     self.assertIn(CREDIT_TABLE.rstrip(), pane.joined_lines())
+
+    def test_same_bytes_on_a_narrow_pseudo_terminal(self):
+        # The program writes the bytes of an 80-column screen whatever the
+        # terminal's width; the wrapping is the terminal's.
+        answers = [LONG_YEAR] + REFERENCE_ANSWERS[1:]
+        with PtySession(PROGRAM_ARGS, rows=25, cols=40) as session:
+            session.expect(b"<Esc> pentru iesire\r\n")
+            session.wait_raw()
+            session.send(b"\r")
+            for prompt, answer in zip(PROMPTS, answers):
+                session.expect(prompt.encode())
+                session.type(answer)
+                session.send(b"\r")
+            session.expect(CREDIT_TABLE.encode() + b"\r\n")
+            session.type(CLOSING)
+            session.send(b"\r")
+            result = session.wait(timeout=E2E_TIMEOUT)
+        self.assertEqual(as_lines(normalize(result.output)), as_lines(screen_of_run(answers, CLOSING)))
+        self.assertEqual((result.exit_code, result.exit_signal), (0, None), result.describe())
+        self.assertEqual(result.termios_after, result.termios_before)
 
     def start_closing(self, cols):
         pane = NarrowPane(PROGRAM_ARGS, cols=cols, rows=60)
