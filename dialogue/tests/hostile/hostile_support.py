@@ -47,10 +47,15 @@ def title_bytes_plain():
     return screen_bytes(TITLE_LINES)
 
 
+def prompt_rows(answers):
+    """The prompts with the answers echoed, one row per 80 characters."""
+    return [row for prompt, answer in zip(PROMPTS, answers) for row in wrap80(prompt + answer)]
+
+
 def prompt_lines_of(answers):
     """The prompts with the answers echoed, as written: CR LF after each, and
     one more after the 80th column of a longer line."""
-    return screen_bytes([row for prompt, answer in zip(PROMPTS, answers) for row in wrap80(prompt + answer)])
+    return screen_bytes(prompt_rows(answers))
 
 
 def screen_of_run(answers, closing="", table=True):
@@ -58,7 +63,7 @@ def screen_of_run(answers, closing="", table=True):
     the title, the prompts with the answers as echoed, the table (unless
     table is False) and the closing line (unless closing is None); every line
     of more than 80 characters goes on on the next."""
-    rows = [row for prompt, answer in zip(PROMPTS, answers) for row in wrap80(prompt + answer)]
+    rows = prompt_rows(answers)
     if table:
         rows += reference_table_lines() + ([] if closing is None else wrap80(closing))
     return title_bytes() + CLEAR + screen_bytes(rows)

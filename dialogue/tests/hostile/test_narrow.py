@@ -15,7 +15,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from hostile_support import E2E_TIMEOUT, PROGRAM_ARGS, screen_of_run  # noqa: E402
+from hostile_support import E2E_TIMEOUT, PROGRAM_ARGS, prompt_rows, screen_of_run  # noqa: E402
 from screen_texts import (  # noqa: E402
     as_lines,
     normalize,
@@ -24,7 +24,6 @@ from screen_texts import (  # noqa: E402
     REFERENCE_ANSWERS,
     TITLE_LINES,
     reference_table_lines,
-    wrap80,
 )
 from terminal_harness import PtySession, TmuxSession, skip_or_fail, tmux_available  # noqa: E402
 
@@ -57,8 +56,7 @@ def dialogue_lines():
     """The 80-column lines after the prompts' clear: prompts and answers
     (the long one goes on on a second line after the 80th column), the table
     and the closing line."""
-    answers = [LONG_YEAR] + REFERENCE_ANSWERS[1:]
-    lines = [row for prompt, answer in zip(PROMPTS, answers) for row in wrap80(prompt + answer)]
+    lines = prompt_rows([LONG_YEAR] + REFERENCE_ANSWERS[1:])
     return [line.rstrip() for line in lines + reference_table_lines() + [CLOSING]]
 
 
