@@ -3,9 +3,10 @@
 // optional point and digits, or a point and digits, then optionally E or e, a sign and
 // digits whose value lies between -63 and 63. The value is the correctly rounded
 // double of the decimal number: glibc's strtod of the token text itself (the reader
-// rewrites it into another form first); a number without any digit is zero. Compared
-// bit for bit, the sign of zero included. Checked twice: parse_real_token on the input
-// as one token, and console_read_real on the input typed as keys.
+// rewrites it into another form first), itself checked for correct rounding in exact
+// integer arithmetic; a number without any digit is zero. Compared bit for bit, the
+// sign of zero included. Checked twice: parse_real_token on the input as one token,
+// and console_read_real on the input typed as keys.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +18,7 @@
 
 #include "dialogue/console.hpp"
 #include "dialogue/number_grammar.hpp"
+#include "fuzz/exact_decimal.hpp"
 #include "fuzz/reader_check.hpp"
 
 namespace {
@@ -29,12 +31,18 @@ std::optional<double> real_meaning(std::string_view token) {
     if (!std::regex_match(counted, m, form)) {
         return std::nullopt;
     }
+    int exponent = 0;
     if (m[4].matched) {
-        std::string exponent = m[4].str();
-        exponent.erase(0, exponent.find_first_not_of('0'));
-        if (exponent.size() > 2 || (!exponent.empty() && std::stoi(exponent) > 63)) {
+        std::string exponent_digits = m[4].str();
+        exponent_digits.erase(0, exponent_digits.find_first_not_of('0'));
+        if (exponent_digits.size() > 2) {
             return std::nullopt;
         }
+        exponent = exponent_digits.empty() ? 0 : std::stoi(exponent_digits);
+        if (exponent > 63) {
+            return std::nullopt;
+        }
+        exponent = m[3].str() == "-" ? -exponent : exponent;
     }
     const bool negative = m[1].str() == "-";
     if (m[2].str().find_first_of("0123456789") == std::string::npos) {
@@ -44,6 +52,15 @@ std::optional<double> real_meaning(std::string_view token) {
     const double value = std::strtod(counted.c_str(), &end);
     if (end != counted.c_str() + counted.size() || !std::isfinite(value)) {
         finding("strtod does not take the whole well-formed token", counted);
+    }
+    std::string digits = m[2].str();
+    const std::size_t point = digits.find('.');
+    if (point != std::string::npos) {
+        exponent -= static_cast<int>(digits.size() - point - 1);
+        digits.erase(point, 1);
+    }
+    if (!is_correctly_rounded(digits, exponent, value) || std::signbit(value) != negative) {
+        finding("strtod's value is not the correctly rounded one", counted);
     }
     return value;
 }
