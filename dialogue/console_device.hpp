@@ -28,6 +28,8 @@ public:
     // Whether the input and the output are a terminal.
     virtual bool input_is_terminal() const = 0;
     virtual bool output_is_terminal() const = 0;
+    // Columns of the output terminal's rows; 0 when unknown or not a terminal.
+    virtual int terminal_columns() const { return 0; }
 
 protected:
     ~ConsoleDevice() = default;

@@ -45,6 +45,7 @@ void out_bytes(std::string_view bytes) {
 void put_line_end() {
     out_bytes("\r\n");
     console_state.column = 0;
+    console_state.cursor_below = false;
 }
 
 void put_char(unsigned char c) {
@@ -54,6 +55,7 @@ void put_char(unsigned char c) {
     const char ch = static_cast<char>(c);
     out_bytes(std::string_view(&ch, 1));
     ++console_state.column;
+    console_state.cursor_below = false;
 }
 
 void put_text(std::string_view text) {
@@ -62,6 +64,7 @@ void put_text(std::string_view text) {
         if (c == '\r') {
             out_bytes("\r");
             console_state.column = 0;
+            console_state.cursor_below = false;
         } else if (c == '\n') {
             out_bytes("\n");
         } else if (c == '\b') {
@@ -77,22 +80,43 @@ void put_text(std::string_view text) {
     }
 }
 
-// Backspace, blank, backspace. On a terminal the cursor is placed by column where a
-// plain backspace would not do it: at the right margin (where terminals differ) and
-// at the start of a row that the line wrapped into (the character is at the end of
-// the row above).
+namespace {
+
+// Columns of a terminal row as the erase counts them: the terminal's own width where
+// it is narrower than the program's 80 columns (the terminal wraps the text there),
+// else 80.
+int row_width() {
+    const int width = console_state.device->terminal_columns();
+    return width > 0 && width < screen_columns ? width : screen_columns;
+}
+
+} // namespace
+
+// Backspace, blank, backspace. On a terminal the cursor is placed by row and column
+// where a plain backspace would not do it: on the right margin (where terminals
+// differ) and back onto the row above, over the program's own line break after the
+// 80th column or over the terminal's wrap of a narrower row.
 void erase_last_character() {
-    const bool terminal = console_state.device->output_is_terminal();
-    if (console_state.column == 0) {
-        out_bytes(terminal ? "\x1b[A\x1b[80G \x1b[80G" : "\b \b");
-        console_state.column = screen_columns - 1;
-    } else if (console_state.column == screen_columns && terminal) {
-        out_bytes("\x1b[80G \x1b[80G");
-        --console_state.column;
+    const bool back_over_break = console_state.column == 0;
+    const int index = back_over_break ? screen_columns - 1 : console_state.column - 1;
+    if (!console_state.device->output_is_terminal()) {
+        out_bytes("\b \b");
+        console_state.column = index;
+        return;
+    }
+    const int width = row_width();
+    const bool up = back_over_break || console_state.cursor_below;
+    const int column = index % width + 1; // where the character stands, 1-based
+    if (up || column == width) {
+        char move[32];
+        const int length = std::snprintf(move, sizeof move, "%s\x1b[%dG \x1b[%dG",
+                                         up ? "\x1b[A" : "", column, column);
+        out_bytes(std::string_view(move, static_cast<std::size_t>(length)));
     } else {
         out_bytes("\b \b");
-        --console_state.column;
     }
+    console_state.column = index;
+    console_state.cursor_below = index > 0 && index % width == 0;
 }
 
 [[noreturn]] void act_on_break() {
@@ -118,6 +142,7 @@ void console_clear() {
         out_bytes("\x1b[H\x1b[2J");
     }
     console_state.column = 0;
+    console_state.cursor_below = false;
     out_flush();
     check_break();
 }

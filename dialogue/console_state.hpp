@@ -15,6 +15,10 @@ struct ConsoleState {
     // Characters on the cursor's row, 0..80. At 80 the next character starts a new
     // line first, so a line of exactly 80 characters and a line end take one row.
     int column;
+    // The cursor stands at the start of the terminal row below the character before
+    // it (which is at the right margin of a terminal narrower than 80 columns), not
+    // after that character: where a Backspace has left it.
+    bool cursor_below;
     int pushed_back; // a byte read after Esc that begins the next key; -1 none
     bool last_was_cr;
     bool input_ended;

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -138,6 +139,7 @@ public:
     [[noreturn]] void end(int exit_code) override;
     bool input_is_terminal() const override { return input_terminal; }
     bool output_is_terminal() const override { return output_terminal; }
+    int terminal_columns() const override;
 
     bool input_terminal = false;
     bool output_terminal = false;
@@ -150,6 +152,14 @@ private:
 };
 
 TerminalDevice device;
+
+int TerminalDevice::terminal_columns() const {
+    winsize size{};
+    if (!output_terminal || ioctl(output_fd, TIOCGWINSZ, &size) != 0) {
+        return 0;
+    }
+    return size.ws_col;
+}
 
 int TerminalDevice::read_byte(int timeout_ms) {
     if (next < buffered) {

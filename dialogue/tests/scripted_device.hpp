@@ -48,6 +48,7 @@ public:
     [[noreturn]] void end(int exit_code) override { throw ProgramEnded{exit_code}; }
     bool input_is_terminal() const override { return terminal_in; }
     bool output_is_terminal() const override { return terminal_out; }
+    int terminal_columns() const override { return columns; }
 
     std::string output;
     int discards = 0;
@@ -55,6 +56,7 @@ public:
     int reads_after_end = 0;
     bool interrupt = false;           // a SIGINT has arrived (out of turn)
     bool interrupt_when_done = false; // a SIGINT arrives while waiting after the last chunk
+    int columns = 0;                  // width of the output terminal; 0 unknown
 
 private:
     std::vector<std::string> input;

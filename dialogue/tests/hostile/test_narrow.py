@@ -143,12 +143,10 @@ class Narrow(unittest.TestCase):
         # is where the 80th character stands.
         self.erase_and_retype(40, 90)
 
-    @unittest.expectedFailure
     def test_erase_over_the_80_column_break_79(self):
-        # KNOWN FAULT: on a pane whose width does not divide 80, "one row up,
-        # column 80" is not where the 80th character stands (at 79 columns it
-        # is alone on the row below), so the erased characters stay visible
-        # and what is typed next lands after them. The line itself is right.
+        # On a pane whose width does not divide 80 the 80th character stands
+        # alone on the row below the 79th: the erase must find it there, and
+        # the 79th at the right margin of the row above.
         self.erase_and_retype(79, 90)
 
 
