@@ -16,6 +16,14 @@ require_file() {
     fi
 }
 
+# require_glob PATTERN PACKAGE: some file matching PATTERN must exist.
+require_glob() {
+    if ! compgen -G "$1" >/dev/null; then
+        echo "lipseste: $1 (pachetul Debian '$2')" >&2
+        missing_packages+=("$2")
+    fi
+}
+
 require_python_module() {
     if ! /usr/bin/python3 -c "import $1" >/dev/null 2>&1; then
         echo "lipseste: modulul Python '$1' pentru /usr/bin/python3 (pachetul Debian '$2')" >&2
