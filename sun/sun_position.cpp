@@ -60,6 +60,7 @@ void sun_position(JulianDate jd, SunVector& vector, EquatorialPosition& position
     // 7. Radius vector.
     const double r_numerator = 1.0000002 * (1.0 - e * e);
     double r = fp_divide(r_numerator, 1.0 + e * std::cos(radians(nu)), here, 7);
+    fp_checkpoint(here, 7);
     // 8. - 9. Node and apparent longitude.
     const double omega = 259.18 - 1934.142 * t;
     double lambda = theta - 0.00569 - 0.00479 * std::sin(radians(omega));

@@ -139,7 +139,7 @@ struct SecondsCase {
 // 3275314609120.0522 s, the first answer that fails, is T = 1037.88 from
 // J2000, where Saturn's eccentricity reaches −1. Near 1.03e90 s the Sun's
 // radius numerator 1.0000002·(1 − e²) overflows (detected at the Sun's step
-// 11 checkpoint) before Mercury's √(1 − e²) is taken; the two answers are
+// 7 checkpoint) before Mercury's √(1 − e²) is taken; the two answers are
 // adjacent doubles, found by bisection (dialogue/tests/hostile/
 // overflow_threshold finds them again from the routines).
 // clang-format off
@@ -151,7 +151,7 @@ const SecondsCase seconds_cases[] = {
     {4e12,                    FaultNumber::invalid_operation, FaultRoutine::planet_position, 5},
     {1e50,                    FaultNumber::invalid_operation, FaultRoutine::planet_position, 5},
     {1.0294317595941953e+90,  FaultNumber::invalid_operation, FaultRoutine::planet_position, 5},
-    {1.0294317595941956e+90,  FaultNumber::overflow,          FaultRoutine::sun_position, 11},
+    {1.0294317595941956e+90,  FaultNumber::overflow,          FaultRoutine::sun_position, 7},
     {1e120,                   FaultNumber::overflow,          FaultRoutine::sun_position, 4},
     {-1e120,                  FaultNumber::overflow,          FaultRoutine::sun_position, 4},
 };

@@ -5,9 +5,9 @@ of the table, with the fault number as exit code.
 
 The report's location is the routine and the step that found the fault
 (common/fp_fault.hpp): 0403:0005 is planet_position's step 5, the square root
-of 1 - e^2; 0301:0004 and 0301:000B are sun_position's checkpoints after the
-eccentricity (step 4) and after the obliquity (step 11), where an overflow of
-the steps before them is found.
+of 1 - e^2; 0301:0004 and 0301:0007 are sun_position's checkpoints after the
+eccentricity (step 4) and after the radius vector (step 7), where an overflow
+of the steps before them is found.
 
 Usage: /usr/bin/python3 test_faults.py PATH_TO_PLANETE PATH_TO_OVERFLOW_THRESHOLD
 """
@@ -41,7 +41,7 @@ CASES = [
     ("4E12", "Runtime error 207 at 0403:0005."),  # Saturn's eccentricity below -1
     ("1E50", "Runtime error 207 at 0403:0005."),  # Mercury's far beyond 1
     (BELOW_THRESHOLD_TEXT, "Runtime error 207 at 0403:0005."),
-    (THRESHOLD_TEXT, "Runtime error 205 at 0301:000B."),  # 1.0000002 (1 - e^2) overflows
+    (THRESHOLD_TEXT, "Runtime error 205 at 0301:0007."),  # 1.0000002 (1 - e^2) overflows
     ("1" + "0" * 57 + "E63", "Runtime error 205 at 0301:0004."),  # T^3 overflows
     ("-1" + "0" * 57 + "E63", "Runtime error 205 at 0301:0004."),
 ]
