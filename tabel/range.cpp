@@ -1,6 +1,8 @@
 #include "tabel/range.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -36,6 +38,19 @@ CivilInstant civil_from_total(std::int64_t total) {
 
 double step_days(const InstantRange& range) {
     return static_cast<double>(range.step_microseconds) / static_cast<double>(microseconds_per_day);
+}
+
+// How far past the end, in days, a computed Julian-date instant may lie and
+// still count as reached. The ends are the decimals the user wrote, rounded
+// to doubles (half an ulp each), and instant k is from + k*step with the step
+// and the product rounded too (together under three ulp of the larger end,
+// the span being at most twice it): six ulp of the larger end cover it, about
+// 240 microseconds near JD 2.4e6. Never more than half a step, so that an
+// instant that the rounding cannot tell from the end is the only one added.
+double reached_allowance(const InstantRange& range) {
+    const double end = std::max(std::fabs(range.from.julian), std::fabs(range.to.julian));
+    const double ulp = std::nextafter(end, std::numeric_limits<double>::infinity()) - end;
+    return std::min(6.0 * ulp, step_days(range) / 2.0);
 }
 
 } // namespace
@@ -132,9 +147,22 @@ std::int64_t range_count(const InstantRange& range) {
             total_microseconds(range.to.civil) - total_microseconds(range.from.civil);
         return span / range.step_microseconds + 1;
     }
-    const double microsecond = 1.0 / static_cast<double>(microseconds_per_day);
-    const double steps = (range.to.julian - range.from.julian + microsecond) / step_days(range);
-    return static_cast<std::int64_t>(std::floor(steps)) + 1;
+    // Start from the quotient and move k until instant k is the last one that
+    // is not after the end: a couple of moves at most, the quotient being off
+    // by its rounding only.
+    const double allowance = reached_allowance(range);
+    auto reached = [&](std::int64_t k) {
+        return range_instant(range, k).julian <= range.to.julian + allowance;
+    };
+    std::int64_t k = static_cast<std::int64_t>(
+        std::floor((range.to.julian - range.from.julian) / step_days(range)));
+    while (k > 0 && !reached(k)) {
+        --k;
+    }
+    while (reached(k + 1)) {
+        ++k;
+    }
+    return k + 1;
 }
 
 Instant range_instant(const InstantRange& range, std::int64_t k) {

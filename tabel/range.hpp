@@ -23,8 +23,10 @@ struct InstantRange {
 ParseResult check_range(const InstantRange& range);
 
 // Number of instants of the range: the k = 0, 1, ... with from + k·step not
-// after to. Date-times count in whole microseconds, exactly; Julian dates in
-// days, where an end within a microsecond of a step counts as reached.
+// after to. Date-times count in whole microseconds, exactly. Julian dates
+// count in days, as doubles: an instant counts when it lies at or before `to`
+// within the rounding of the Julian dates (six ulp of the larger end, about
+// 240 microseconds near JD 2.4e6, and at most half a step).
 std::int64_t range_count(const InstantRange& range);
 
 // The k-th instant, from + k·step, computed from k (never by adding steps up).

@@ -101,6 +101,58 @@ TEST(TabelRange, CountsAndLastInstants) {
     }
 }
 
+// Julian-date ranges whose steps are not binary fractions of a day: the end
+// the user wrote is a whole number of steps from the start in decimal, and
+// must be reached although the doubles of the ends and of the step are not.
+struct JulianRangeCase {
+    const char* from;
+    const char* to;
+    const char* step;
+    std::int64_t count;
+    double last; // the last instant, as the decimal the user would expect
+};
+
+const JulianRangeCase julian_range_cases[] = {
+    {"JD2461397", "JD2461397.3", "0.1d", 4, 2461397.3},
+    {"JD2461397.1", "JD2461397.7", "0.1d", 7, 2461397.7},
+    {"JD2461397", "JD2461397.29999", "0.1d", 3, 2461397.2}, // 0.86 s short of a step
+    {"JD2451545", "JD2451545.01", "864s", 2, 2451545.01},
+    {"JD2451545", "JD2451545.07", "864s", 8, 2451545.07},
+    {"JD2451545", "JD2451555.01", "864s", 1002, 2451555.01},
+    {"JD2305447.1", "JD2305447.13", "864s", 4, 2305447.13},
+    {"JD2451545", "JD2451545.00999999", "864s", 1, 2451545.0}, // 0.86 ms short
+    {"JD2378496.5", "JD2378503.8", "7.3d", 2, 2378503.8},
+    {"JD2378496.5", "JD2378591.4", "7.3d", 14, 2378591.4},
+    {"JD2378496.5", "JD2385803.8", "7.3d", 1002, 2385803.8},
+    {"JD2451545.7", "JD2451553", "7.3d", 2, 2451553.0},
+    {"JD2451545.7", "JD2452545.8", "7.3d", 138, 2452545.8},
+    {"JD2451545.7", "JD2452545.79", "7.3d", 137, 2452538.5}, // 14 minutes short
+    {"JD-1000.7", "JD-999.9", "0.1d", 9, -999.9},
+    {"JD0", "JD1", "0.1d", 11, 1.0},
+};
+
+TEST(TabelRange, JulianDateEndsAreReachedDespiteTheirRounding) {
+    for (const JulianRangeCase& c : julian_range_cases) {
+        const InstantRange range = range_of(c.from, c.to, c.step);
+        ASSERT_TRUE(check_range(range).ok) << c.from << " " << c.to;
+        const std::int64_t count = range_count(range);
+        EXPECT_EQ(count, c.count) << c.from << " .. " << c.to << " / " << c.step;
+        // A few ulp of JD 2.4e6 (40 microseconds each).
+        EXPECT_NEAR(range_instant(range, count - 1).julian, c.last, 2e-9)
+            << c.from << " .. " << c.to << " / " << c.step;
+    }
+}
+
+TEST(TabelRange, AStepFinerThanTheDoublesAddsAtMostOneInstant) {
+    // Near JD 1e15 a double holds eighths of a day; an hour's step cannot be
+    // told apart, and the allowance past the end is half a step at most.
+    const InstantRange range = range_of("JD1000000000000000", "JD1000000000000000.125", "1h");
+    const std::int64_t count = range_count(range);
+    EXPECT_GE(count, 4);
+    EXPECT_LE(count, 5);
+    EXPECT_LE(range_instant(range, count - 1).julian, range.to.julian + 1.0 / 48.0);
+}
+
 TEST(TabelRange, TheCalendarChangeIsOneDayLong) {
     const InstantRange range = range_of("1582-10-04T12:00", "1582-10-15T12:00", "1d");
     EXPECT_EQ(range_count(range), 2);
