@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "common/fp_fault.hpp"
 #include "tabel/arguments.hpp"
 #include "tabel/ephemeris_row.hpp"
@@ -20,6 +22,10 @@ constexpr const char* usage_text =
     "           planete-tabel [--format csv|text] --from MOMENT --to MOMENT --step PAS\n"
     "           planete-tabel [--format csv|text] < fisier_cu_un_moment_pe_linie\n";
 
+constexpr const char* stdin_hint =
+    "planete-tabel: citesc momentele din intrarea standard, cate unul pe linie;\n"
+    "sfarsit cu Ctrl-D.\n";
+
 constexpr const char* help_text =
     "Coordonatele ecuatoriale geocentrice ale planetelor, Soarelui si Lunii si\n"
     "magnitudinile planetelor, calculate ca in programul planete, pentru mai multe\n"
@@ -28,7 +34,11 @@ constexpr const char* help_text =
     "MOMENT: AAAA-LL-ZZTHH:MM[:SS[.ffffff]] in timp universal (de exemplu\n"
     "        2026-12-22T18:30:00; fara ora: 0h; anul cu semn pentru anii\n"
     "        astronomici negativi, -0044-03-15T12:00), sau JD<numar>\n"
-    "        (de exemplu JD2461397.25).\n"
+    "        (de exemplu JD2461397.25). Pentru anii 0 si mai vechi datele\n"
+    "        urmeaza numaratoarea zilelor a programului planete (partile\n"
+    "        intregi spre zero), nu calendarul iulian proleptic: -0001-12-31 este\n"
+    "        JD 1721057.5, iar 29 februarie exista\n"
+    "        in anii -3, -7, ... (-0003-02-29 da, -0004-02-29 nu).\n"
     "PAS:    N urmat de d, h, m sau s (1d, 6h, 30m, 7.3d); --to este inclus.\n"
     "Fara momente si fara interval, momentele se citesc din intrarea standard.\n"
     "\n"
@@ -152,6 +162,12 @@ int main(int argc, char** argv) {
     if (options.action == Options::Action::version) {
         std::printf("planete-tabel %s\n", PLANETE_VERSION);
         return 0;
+    }
+    const bool reads_input = !options.has_range && options.instants.empty();
+    if (reads_input && isatty(STDIN_FILENO) == 1) {
+        // Someone at a terminal who typed the bare name: say what is awaited.
+        std::fputs(usage_text, stderr);
+        std::fputs(stdin_hint, stderr);
     }
     RunState state{options.format};
     if (options.format == OutputFormat::csv) {

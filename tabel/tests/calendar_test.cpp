@@ -41,6 +41,10 @@ const DayCase day_cases[] = {
     {{-4712, 1, 1}, 1},        // 12h gives 1.0
     {{-1000, 7, 12}, 1356001}, // 12h gives 1356001.0
     {{1999, 12, 1}, 2451514},  // 2451513.5
+    // Years 0 and earlier: julian_day_0h's integer parts toward zero put this
+    // day one day after the proleptic Julian calendar's JD 1721056.5.
+    {{-1, 12, 31}, 1721058}, // 1721057.5
+    {{0, 1, 1}, 1721059},    // 1721058.5
 };
 
 TEST(TabelCalendar, DayNumbersOfReferenceDates) {
@@ -74,6 +78,11 @@ const CheckCase check_cases[] = {
     {1582, 10, 14, DateCheck::dropped_day},
     {1582, 10, 15, DateCheck::valid},
     {1582, 10, 31, DateCheck::valid},
+    // The leap days of that count before year 1: -3, -7, ..., not 0, -4, ...
+    {-3, 2, 29, DateCheck::valid},
+    {-7, 2, 29, DateCheck::valid},
+    {-4, 2, 29, DateCheck::day_out_of_range},
+    {0, 2, 29, DateCheck::day_out_of_range},
     {-32768, 1, 1, DateCheck::valid},
     {32767, 12, 31, DateCheck::valid},
     {32768, 1, 1, DateCheck::year_out_of_range},

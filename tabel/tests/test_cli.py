@@ -6,6 +6,7 @@ Usage: /usr/bin/python3 test_cli.py PATH_TO_PLANETE_TABEL VERSION
 
 import csv
 import io
+import os
 import subprocess
 import sys
 import unittest
@@ -174,6 +175,34 @@ class StandardInput(unittest.TestCase):
     def test_empty_input_gives_the_header_alone(self):
         code, out, err = run([], b"")
         self.assertEqual((code, out, err), (0, ",".join(HEADER) + "\n", ""))
+
+
+class AtATerminal(unittest.TestCase):
+    def test_bare_name_at_a_terminal_says_what_it_awaits_then_reads(self):
+        # Standard input a pseudo-terminal, output and messages in pipes.
+        master, slave = os.openpty()
+        # Unbuffered, so that the first line read leaves the rest in the pipe.
+        proc = subprocess.Popen([PROGRAM], stdin=slave, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, bufsize=0)
+        os.close(slave)
+        try:
+            # The hint comes before anything is typed.
+            first = proc.stderr.readline().decode("ascii")
+            self.assertTrue(first.startswith("Utilizare: planete-tabel"), first)
+            os.write(master, b"2000-01-01T12:00\n")
+            os.write(master, b"\x04")  # Ctrl-D at the start of a line: end of input
+            out, rest = proc.communicate(timeout=TIMEOUT)
+        finally:
+            os.close(master)
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        err = first + rest.decode("ascii")
+        self.assertEqual(proc.returncode, 0, err)
+        self.assertIn("intrarea standard", err)
+        self.assertIn("Ctrl-D", err)
+        _, rows = rows_of(out.decode("ascii"))
+        self.assertEqual([r[0] for r in rows], ["2000-01-01T12:00:00"])
 
 
 class Streaming(unittest.TestCase):
