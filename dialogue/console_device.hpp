@@ -30,6 +30,9 @@ public:
     virtual bool output_is_terminal() const = 0;
     // Columns of the output terminal's rows; 0 when unknown or not a terminal.
     virtual int terminal_columns() const { return 0; }
+    // Whether the input terminal sends UTF-8 (a character of several bytes shows
+    // as one on the screen).
+    virtual bool text_is_utf8() const { return false; }
 
 protected:
     ~ConsoleDevice() = default;

@@ -1,6 +1,7 @@
 // Keys from the bytes that a terminal sends after Esc.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 // Second codes (PC scan codes) of the keys that have no character of their own.

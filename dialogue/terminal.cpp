@@ -140,15 +140,22 @@ public:
     bool input_is_terminal() const override { return input_terminal; }
     bool output_is_terminal() const override { return output_terminal; }
     int terminal_columns() const override;
+    bool text_is_utf8() const override { return utf8; }
 
     bool input_terminal = false;
     bool output_terminal = false;
+    bool utf8 = false;
+    // Bytes typed before raw mode began, still to be read; the terminal's own
+    // line processing has already turned their Enter (CR) into LF.
+    int typeahead = 0;
+    bool typeahead_enter_is_lf = false;
 
 private:
+    int deliver(unsigned char byte);
+
     unsigned char buffer[256]{};
     std::size_t buffered = 0;
     std::size_t next = 0;
-    bool output_failed = false;
 };
 
 TerminalDevice device;
@@ -161,9 +168,19 @@ int TerminalDevice::terminal_columns() const {
     return size.ws_col;
 }
 
+int TerminalDevice::deliver(unsigned char byte) {
+    if (typeahead > 0) {
+        --typeahead;
+        if (byte == '\n' && typeahead_enter_is_lf) {
+            return '\r';
+        }
+    }
+    return byte;
+}
+
 int TerminalDevice::read_byte(int timeout_ms) {
     if (next < buffered) {
-        return buffer[next++];
+        return deliver(buffer[next++]);
     }
     for (;;) {
         if (interrupt_pending != 0) {
@@ -193,7 +210,7 @@ int TerminalDevice::read_byte(int timeout_ms) {
         if (count > 0) {
             buffered = static_cast<std::size_t>(count);
             next = 1;
-            return buffer[0];
+            return deliver(buffer[0]);
         }
         if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;
@@ -204,7 +221,7 @@ int TerminalDevice::read_byte(int timeout_ms) {
 
 void TerminalDevice::write_bytes(std::string_view bytes) {
     std::size_t done = 0;
-    while (!output_failed && done < bytes.size()) {
+    while (done < bytes.size()) {
         const ssize_t count = write(output_fd, bytes.data() + done, bytes.size() - done);
         if (count > 0) {
             done += static_cast<std::size_t>(count);
@@ -216,7 +233,13 @@ void TerminalDevice::write_bytes(std::string_view bytes) {
         } else if (count < 0 && errno == EPIPE) {
             die_by_signal(SIGPIPE); // when SIGPIPE was blocked
         } else {
-            output_failed = true; // nothing more can be shown
+            // Nothing more can be shown (a full disk, an I/O error): a dialogue
+            // nobody sees cannot go on, and ending with 0 would report success.
+            terminal_restore();
+            constexpr char message[] = "planete: iesirea nu mai poate fi scrisa\n";
+            [[maybe_unused]] const ssize_t ignored =
+                write(STDERR_FILENO, message, sizeof message - 1);
+            std::_Exit(1);
         }
     }
 }
@@ -238,6 +261,14 @@ bool TerminalDevice::take_interrupt() {
 }
 
 void TerminalDevice::end(int exit_code) {
+    // A signal key (Ctrl-\, Ctrl-Z) that reaches the restored terminal in the last
+    // moment must not replace the exit code.
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTERM, SIGHUP}) {
+        sigaddset(&set, sig);
+    }
+    sigprocmask(SIG_BLOCK, &set, nullptr);
     terminal_restore();
     std::exit(exit_code);
 }
@@ -282,8 +313,17 @@ void terminal_setup() {
         make_raw(raw_settings);
         arm(SIGTSTP, on_stop, true);
         arm(SIGCONT, on_continue, false);
+#ifdef IUTF8
+        device.utf8 = (saved_settings.c_iflag & IUTF8) != 0;
+#endif
         raw_wanted = 1;
         apply_raw();
+        // Keys typed or pasted before this point are kept (no flush).
+        int pending = 0;
+        if (ioctl(input_fd, FIONREAD, &pending) == 0 && pending > 0) {
+            device.typeahead = pending;
+            device.typeahead_enter_is_lf = (saved_settings.c_iflag & ICRNL) != 0;
+        }
     }
 }
 

@@ -323,6 +323,41 @@ class OutputClosed(unittest.TestCase):
             self.assertEqual(session.termios_after(), session.termios_before)
 
 
+class OutputFails(unittest.TestCase):
+    def test_output_that_cannot_be_written(self):
+        # A full disk: the program cannot show anything, so it stops at once
+        # with a message on standard error and exit code 1, not 0.
+        with open("/dev/full", "wb") as full:
+            process = subprocess.run(
+                PROGRAM_ARGS,
+                input="".join(a + "\n" for a in ["", *REFERENCE_ANSWERS, ""]).encode(),
+                stdout=full,
+                stderr=subprocess.PIPE,
+                timeout=E2E_TIMEOUT,
+            )
+        self.assertEqual(process.returncode, 1)
+        self.assertIn(b"iesirea nu mai poate fi scrisa", process.stderr)
+
+
+class TypeAhead(unittest.TestCase):
+    def test_keys_typed_before_the_program_starts(self):
+        # The whole dialogue typed before the program has started: the
+        # terminal, still in its normal mode, has turned each Enter into a
+        # line feed; the answers are taken all the same.
+        session = PtySession(["/bin/sh", "-c", 'sleep 0.5; exec "$0"', *PROGRAM_ARGS])
+        self.addCleanup(session.close)
+        os.write(session.master, b"\r" + b"".join(a.encode() + b"\r" for a in REFERENCE_ANSWERS))
+        session.expect(CREDIT_TABLE.encode())
+        session.wait_raw()
+        session.send(ENTER)
+        result = session.wait(timeout=E2E_TIMEOUT)
+        self.assertFalse(result.timed_out, f"hung; output: {result.output!r}")
+        self.assertEqual((result.exit_code, result.exit_signal), (0, None), result.describe())
+        for line in reference_table_lines():
+            self.assertIn(line.encode(), result.output)
+        self.assertEqual(result.termios_after, result.termios_before, "terminal settings not restored")
+
+
 class Signals(Hostile):
     """SIGTERM and SIGHUP where the program waits (the prompts themselves are
     in the end-to-end tests): the program dies of that signal, writes nothing
