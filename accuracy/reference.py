@@ -18,6 +18,17 @@ IAU pole of the planet (WGCCRE 2009: Saturn α0 = 40.589° − 0.036°·T,
 δ0 = 83.537° − 0.004°·T; Uranus α0 = 257.311°, δ0 = −15.175°), the way
 skyfield's public entry point computes them; Neptune's takes the year.
 
+Mercury's and Venus's formulas are fitted to photometry over phase angles of
+about 2° to 170° (Mercury) and 2° to 179° (Venus); outside those ranges
+skyfield still returns a number, but it is an extrapolation, and such an
+instant is left out of the magnitude statistics like one where a formula is
+undefined (Saturn's and Neptune's give NaN outside their ranges).
+
+The instant is given as the user types it, a UT date-time, and handed to
+ephem as the same date-time (year, month, day, hours, minutes, seconds), so
+that a fault in the program's calendar or Julian date shows up as an error
+like any other; a Julian date (JD...) is handed over as a Julian date.
+
 Run with /usr/bin/python3 (Debian's interpreter, which has the packages).
 """
 
@@ -39,6 +50,9 @@ _EPHEM = {
     "jupiter": ephem.Jupiter, "saturn": ephem.Saturn, "uranus": ephem.Uranus,
     "neptun": ephem.Neptune, "soare": ephem.Sun, "luna": ephem.Moon,
 }
+# Phase angles (degrees) of the photometry each magnitude formula was fitted
+# to, where the formula itself does not say (it returns a number anywhere).
+FITTED_PHASE = {"mercur": (2.0, 170.0), "venus": (2.0, 179.0)}
 _DUBLIN_EPOCH = 2415020.0  # ephem counts days from JD 2415020.0 (1899 December 31, 12h)
 
 
@@ -66,9 +80,13 @@ class Reference:
     def __init__(self):
         self._bodies = {name: cls() for name, cls in _EPHEM.items()}
 
-    def compute(self, jd):
-        """Returns {body: (ra_hours, dec_degrees, magnitude or None, phase angle or None)}."""
-        date = ephem.Date(jd - _DUBLIN_EPOCH)
+    def compute(self, instant):
+        """Reference at an instant written as planete-tabel reads it:
+        YYYY-MM-DDTHH:MM[:SS[.f]] (UT, handed to ephem as that date-time) or
+        JD<number>. Returns {body: (ra_hours, dec_degrees, magnitude or None,
+        phase angle or None)}."""
+        date = ephem_date(instant)
+        jd = float(date) + _DUBLIN_EPOCH
         for body in self._bodies.values():
             body.compute(date)
         sun = self._bodies["soare"]
@@ -108,6 +126,23 @@ class Reference:
         return (None if math.isnan(m) else m), phase
 
 
+def ephem_date(instant):
+    """An ephem date for an instant written as planete-tabel reads it."""
+    if instant.startswith("JD"):
+        return ephem.Date(float(instant[2:]) - _DUBLIN_EPOCH)
+    date, _, time = instant.rstrip("Z").partition("T")
+    sign = -1 if date.startswith("-") else 1
+    year, month, day = date.lstrip("+-").split("-")
+    hour, minute, second = (time.split(":") + ["0", "0", "0"])[:3] if time else ("0", "0", "0")
+    return ephem.Date((sign * int(year), int(month), int(day), int(hour), int(minute), float(second)))
+
+
+def in_fitted_range(name, phase):
+    """Whether a planet's magnitude formula is used at this phase angle."""
+    first, last = FITTED_PHASE.get(name, (0.0, 180.0))
+    return first <= phase <= last
+
+
 def separation_arcmin(ra1_h, dec1, ra2_h, dec2):
     """Angle between two places (hours, degrees), arcminutes."""
     a1, d1, a2, d2 = (math.radians(ra1_h * 15), math.radians(dec1), math.radians(ra2_h * 15), math.radians(dec2))
@@ -123,14 +158,17 @@ def ra_error_arcmin(ra_h, ref_ra_h, ref_dec):
 
 def errors(row, ref):
     """Per body: (angular, RA·cosδ, Dec) errors in arcmin, magnitude difference
-    (None where the reference formula is undefined), reference phase angle."""
+    for the statistics (None where the reference formula is undefined or
+    outside the phase angles it was fitted to), reference phase angle, and the
+    magnitude difference wherever the formula gives a number (for the plot)."""
     out = {}
     for name in BODIES:
         ra, dec = row[f"{name}_alfa_h"], row[f"{name}_delta_grd"]
         ref_ra, ref_dec, ref_mag, phase = ref[name]
-        dmag = None
+        dmag = raw_dmag = None
         if name in PLANETS and ref_mag is not None:
-            dmag = row[f"{name}_magn"] - ref_mag
+            raw_dmag = row[f"{name}_magn"] - ref_mag
+            dmag = raw_dmag if in_fitted_range(name, phase) else None
         out[name] = (separation_arcmin(ra, dec, ref_ra, ref_dec), ra_error_arcmin(ra, ref_ra, ref_dec),
-                     (dec - ref_dec) * 60, dmag, phase)
+                     (dec - ref_dec) * 60, dmag, phase, raw_dmag)
     return out

@@ -2,12 +2,18 @@
 docs/accuracy_positions.png and docs/accuracy_magnitudes.png, and the bounds
 that the accuracy test holds the program to, accuracy/bounds.json.
 
-    /usr/bin/python3 accuracy/report.py --build build
+    /usr/bin/python3 accuracy/report.py --build build [--accept-looser-bounds]
 
 It runs BUILD/planete-tabel once over 1800-2200 at a step of 7.3 days (a step
 that does not alias with the Moon's month, the year or the planets' synodic
 periods; about 20 000 instants), computes the reference for each instant
-(accuracy/reference.py) and compares.
+(accuracy/reference.py) and compares. The reference gets each instant as the
+date-time planete-tabel was given, not as the program's Julian date.
+
+It prints the old and the new bound of each body, and refuses (exit 1,
+nothing written) to loosen a bound by more than 5 % unless given
+--accept-looser-bounds: a looser bound is a change of the program's published
+accuracy and must be asked for.
 """
 
 import argparse
@@ -28,6 +34,8 @@ from reference import BODIES, NAMES, PLANETS  # noqa: E402
 RANGE = ["--from", "1800-01-01", "--to", "2200-01-01", "--step", "7.3d"]
 CENTURIES = [(1800, 1900), (1900, 2000), (2000, 2100), (2100, 2200)]
 TEST_PERIOD = (1900, 2100)  # the period of the accuracy test's sample
+LOOSER_ALLOWED = 1.05  # a new bound may exceed the old by this factor unasked
+BOUNDS_PATH = os.path.join(HERE, "bounds.json")
 
 
 def year_of(instant):
@@ -51,7 +59,8 @@ def collect(program):
     ref = reference.Reference()
     samples = []  # (year, jd, errors)
     for row in table_rows(program):
-        samples.append((year_of(row["instant"]), row["jd"], reference.errors(row, ref.compute(row["jd"]))))
+        errors = reference.errors(row, ref.compute(row["instant"]))
+        samples.append((year_of(row["instant"]), row["jd"], errors))
     return samples
 
 
@@ -70,7 +79,7 @@ def round_up(x, digits=2):
     if x <= 0:
         return x
     scale = 10 ** (math.floor(math.log10(x)) - digits + 1)
-    return math.ceil(x / scale - 1e-9) * scale
+    return round(math.ceil(x / scale - 1e-9) * scale, 12)
 
 
 def periods():
@@ -90,18 +99,17 @@ def position_tables(samples):
             mx, r, _, _ = stats(samples, body, 0, *p)
             cells.append(f"{mx:.2f} / {r:.2f}")
         lines.append(f"| {NAMES[body]} | " + " | ".join(cells) + " |")
-    lines += ["", "Errors in right ascension (Δα·cos δ, arcminutes of arc on the sky) and in declination "
-              "(arcminutes), max |error| / RMS:", "",
-              "| Body | " + " | ".join(f"RA {period_name(*p)}" for p in (CENTURIES[1], CENTURIES[2], periods()[-1]))
-              + " | " + " | ".join(f"Dec {period_name(*p)}" for p in (CENTURIES[1], CENTURIES[2], periods()[-1])) + " |",
-              "|---|" + "---:|" * 6]
-    for body in BODIES:
-        cells = []
-        for index in (1, 2):
-            for p in (CENTURIES[1], CENTURIES[2], periods()[-1]):
+    for index, title in ((1, "Error in right ascension, Δα·cos δ (arcminutes of arc on the sky)"),
+                         (2, "Error in declination (arcminutes)")):
+        lines += ["", f"{title}, max |error| / RMS:", "",
+                  "| Body | " + " | ".join(period_name(*p) for p in periods()) + " |",
+                  "|---|" + "---:|" * len(periods())]
+        for body in BODIES:
+            cells = []
+            for p in periods():
                 mx, r, _, _ = stats(samples, body, index, *p)
                 cells.append(f"{mx:.2f} / {r:.2f}")
-        lines.append(f"| {NAMES[body]} | " + " | ".join(cells) + " |")
+            lines.append(f"| {NAMES[body]} | " + " | ".join(cells) + " |")
     return lines
 
 
@@ -160,8 +168,20 @@ def plots(samples, out_dir):
 
     fig, axes = plt.subplots(2, 4, figsize=(14, 7))
     for ax, body in zip(axes.flat, PLANETS):
-        points = [(e[body][4], e[body][3]) for _, _, e in samples if e[body][3] is not None]
-        ax.plot([p for p, _ in points], [d for _, d in points], ",", color="tab:red")
+        used = [(e[body][4], e[body][3]) for _, _, e in samples if e[body][3] is not None]
+        left_out = [(e[body][4], e[body][5]) for _, _, e in samples
+                    if e[body][3] is None and e[body][5] is not None]
+        if body in reference.FITTED_PHASE:
+            first, last = reference.FITTED_PHASE[body]
+            ax.axvspan(0, first, color="0.85", lw=0)
+            ax.axvspan(last, 180, color="0.85", lw=0, label="outside the fitted phase angles")
+            ax.set_xlim(0, 180)
+        if left_out:
+            ax.plot([p for p, _ in left_out], [d for _, d in left_out], ".", ms=3, color="0.5",
+                    label="left out of the statistics")
+        if body in reference.FITTED_PHASE:
+            ax.legend(loc="lower left", fontsize="x-small")
+        ax.plot([p for p, _ in used], [d for _, d in used], ",", color="tab:red")
         ax.axhline(0, color="black", lw=0.5)
         ax.set_title(NAMES[body])
         ax.set_xlabel("phase angle (degrees)")
@@ -192,16 +212,43 @@ def write_report(samples, b, path):
         f.write(text)
 
 
+def compare_bounds(old, new):
+    """Prints the old and the new bound of each body; returns the bounds that
+    the new would loosen by more than LOOSER_ALLOWED, as "body kind" texts."""
+    looser = []
+    print(f"{'bound':22s} {'old':>8s} {'new':>8s}")
+    for kind, unit in (("position_arcmin", "arcmin"), ("magnitude", "mag")):
+        for body, value in new[kind].items():
+            before = old.get(kind, {}).get(body) if old else None
+            note = ""
+            if before is not None and value > before * LOOSER_ALLOWED:
+                looser.append(f"{NAMES[body]} {unit}")
+                note = "   <-- looser"
+            shown = "—" if before is None else f"{before:g}"
+            print(f"{NAMES[body] + ' ' + unit:22s} {shown:>8s} {value:8g}{note}")
+    return looser
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build", help="build folder that holds planete-tabel")
+    parser.add_argument("--accept-looser-bounds", action="store_true",
+                        help="write bounds more than 5 %% looser than the committed ones")
     args = parser.parse_args()
     program = os.path.join(args.build, "planete-tabel")
     samples = collect(program)
     docs = os.path.join(ROOT, "docs")
     os.makedirs(docs, exist_ok=True)
     b = bounds(samples)
-    with open(os.path.join(HERE, "bounds.json"), "w") as f:
+    old = None
+    if os.path.exists(BOUNDS_PATH):
+        with open(BOUNDS_PATH) as f:
+            old = json.load(f)
+    looser = compare_bounds(old, b)
+    if looser and not args.accept_looser_bounds:
+        raise SystemExit("refused: the new bounds are more than 5 % looser for " + ", ".join(looser)
+                         + "; nothing written (rerun with --accept-looser-bounds to accept them)")
+    with open(BOUNDS_PATH, "w") as f:
         json.dump(b, f, indent=2)
         f.write("\n")
     write_report(samples, b, os.path.join(docs, "ACCURACY.md"))
