@@ -54,7 +54,8 @@ class Informational(unittest.TestCase):
         code, out, err = run(["--help"])
         self.assertEqual(code, 0)
         self.assertTrue(out.startswith("Utilizare: planete-tabel"), out)
-        for word in ("--from", "--to", "--step", "--format", "JD"):
+        # The help says that years 0 and earlier follow the program's own day count.
+        for word in ("--from", "--to", "--step", "--format", "JD", "-0001-12-31", "JD 1721057.5"):
             self.assertIn(word, out)
         self.assertEqual(err, "")
 
