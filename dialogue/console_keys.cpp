@@ -127,5 +127,18 @@ int console_read_key() {
     if (code == key_input_ended) {
         act_on_break();
     }
+    if (code >= 0xC0 && utf8_text()) {
+        // One key of several bytes: the rest of it is not the start of the next key.
+        for (int rest = utf8_length(static_cast<unsigned char>(code)) - 1; rest > 0; --rest) {
+            const int b = next_byte(escape_wait_ms);
+            if (b < 0) {
+                break;
+            }
+            if (!is_utf8_continuation(static_cast<unsigned char>(b))) {
+                console_state.pushed_back = b;
+                break;
+            }
+        }
+    }
     return code;
 }

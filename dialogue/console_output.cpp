@@ -48,7 +48,17 @@ void put_line_end() {
     console_state.cursor_below = false;
 }
 
+bool utf8_text() {
+    return console_state.device->text_is_utf8() && console_state.device->output_is_terminal();
+}
+
 void put_char(unsigned char c) {
+    if (is_utf8_continuation(c) && utf8_text()) {
+        // The rest of a character already counted: the same column.
+        const char ch = static_cast<char>(c);
+        out_bytes(std::string_view(&ch, 1));
+        return;
+    }
     if (console_state.column >= screen_columns) {
         put_line_end();
     }

@@ -35,8 +35,17 @@ inline constexpr int key_input_ended = -1;
 void out_bytes(std::string_view bytes);
 void out_flush();
 void put_char(unsigned char c); // one character at the cursor, wrapping after column 80
-void put_line_end();            // CR LF
-void erase_last_character();    // blanks the character before the cursor
+
+// UTF-8 on a terminal that sends it: a character of several bytes takes one column
+// and is typed, erased and recalled whole.
+bool utf8_text();
+constexpr bool is_utf8_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+// Bytes of the character that a lead byte starts (1 for ASCII and stray bytes).
+constexpr int utf8_length(unsigned char c) {
+    return c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
+}
+void put_line_end();         // CR LF
+void erase_last_character(); // blanks the character before the cursor
 void put_text(std::string_view text);
 
 // Acts on the break flag (and on a Ctrl-Break that arrived out of turn): "^C", a line

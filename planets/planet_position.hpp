@@ -30,8 +30,9 @@ struct PlanetGeometry {
 // Measured against an independent ephemeris (docs/ACCURACY.md), largest
 // angular error 1800-2200: Mercury 1.3', Venus 2.9', Mars 6', Jupiter 32',
 // Saturn 76', Uranus 65', Neptune 41'; magnitudes within 0.1 to 1 of the
-// 2018 almanac formulas (Mercury up to 3.8 at phase angles beyond 150°).
-// Faults: |e| > 1 (only for instants hundreds of millennia away) stops with
+// 2018 almanac formulas where those hold (Mercury up to 2.7 at large phase
+// angles).
+// Faults: |e| > 1 (only for instants a hundred millennia away or more) stops with
 // FloatingFault invalid_operation at √(1 − e²).
 void planet_position(const PlanetElements& elements, JulianDate jd, const SunVector& sun,
                      PlanetIndex p, EquatorialPosition& position, PlanetTable<double>& magnitude);

@@ -49,6 +49,7 @@ public:
     bool input_is_terminal() const override { return terminal_in; }
     bool output_is_terminal() const override { return terminal_out; }
     int terminal_columns() const override { return columns; }
+    bool text_is_utf8() const override { return utf8; }
 
     std::string output;
     int discards = 0;
@@ -57,6 +58,7 @@ public:
     bool interrupt = false;           // a SIGINT has arrived (out of turn)
     bool interrupt_when_done = false; // a SIGINT arrives while waiting after the last chunk
     int columns = 0;                  // width of the output terminal; 0 unknown
+    bool utf8 = false;                // the terminal sends UTF-8
 
 private:
     std::vector<std::string> input;
