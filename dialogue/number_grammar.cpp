@@ -46,6 +46,49 @@ bool magnitude_bits(std::string_view digits, bool hexadecimal, std::uint32_t& bi
     return true;
 }
 
+// The value of a validated decimal number, correctly rounded: the parts are written
+// again in the one form strtod is given, [-]digits.digits e[-]dd (at most 64 + 6
+// characters). Too large for double is malformed; too small reads as 0.
+RealAnswer decimal_value(bool negative, std::string_view integer_digits,
+                         std::string_view fraction_digits, int exponent) {
+    char text[real_token_length + 8];
+    std::size_t k = 0;
+    if (negative) {
+        text[k++] = '-';
+    }
+    if (integer_digits.empty()) {
+        text[k++] = '0';
+    }
+    for (char c : integer_digits) {
+        text[k++] = c;
+    }
+    text[k++] = '.';
+    for (char c : fraction_digits) {
+        text[k++] = c;
+    }
+    text[k++] = 'e';
+    if (exponent < 0) {
+        text[k++] = '-';
+    }
+    const int e = std::abs(exponent);
+    text[k++] = static_cast<char>('0' + e / 10);
+    text[k++] = static_cast<char>('0' + e % 10);
+    text[k] = '\0';
+
+    errno = 0;
+    char* end = nullptr;
+    double value = std::strtod(text, &end);
+    if (errno == ERANGE) {
+        if (std::isinf(value)) {
+            return RealAnswer{GrammarStep::value_range, 0.0};
+        }
+        if (std::fabs(value) < DBL_MIN) {
+            value = std::copysign(0.0, value);
+        }
+    }
+    return RealAnswer{GrammarStep::none, value};
+}
+
 } // namespace
 
 IntegerAnswer parse_integer_token(std::string_view token) {
@@ -126,42 +169,5 @@ RealAnswer parse_real_token(std::string_view token) {
         return malformed;
     }
 
-    // The validated number rewritten in the one form strtod is given:
-    // [-]digits.digits e[-]dd, at most 64 + 6 characters.
-    char text[real_token_length + 8];
-    std::size_t k = 0;
-    if (negative) {
-        text[k++] = '-';
-    }
-    if (integer_digits.empty()) {
-        text[k++] = '0';
-    }
-    for (char c : integer_digits) {
-        text[k++] = c;
-    }
-    text[k++] = '.';
-    for (char c : fraction_digits) {
-        text[k++] = c;
-    }
-    text[k++] = 'e';
-    if (exponent < 0) {
-        text[k++] = '-';
-    }
-    const int e = std::abs(exponent);
-    text[k++] = static_cast<char>('0' + e / 10);
-    text[k++] = static_cast<char>('0' + e % 10);
-    text[k] = '\0';
-
-    errno = 0;
-    char* end = nullptr;
-    double value = std::strtod(text, &end);
-    if (errno == ERANGE) {
-        if (std::isinf(value)) {
-            return RealAnswer{GrammarStep::value_range, 0.0};
-        }
-        if (std::fabs(value) < DBL_MIN) {
-            value = std::copysign(0.0, value);
-        }
-    }
-    return RealAnswer{GrammarStep::none, value};
+    return decimal_value(negative, integer_digits, fraction_digits, exponent);
 }
