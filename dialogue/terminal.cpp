@@ -116,8 +116,7 @@ void arm(int sig, void (*handler)(int), bool keep_ignored) {
 }
 
 [[noreturn]] void on_terminate() {
-    terminal_restore();
-    die_by_signal(SIGABRT);
+    die_by_signal(SIGABRT); // restores the terminal first
     std::_Exit(134);
 }
 
