@@ -1,10 +1,17 @@
-#include "ephemeris/compute_instant.hpp"
+#include <planete/ephemeris.hpp>
+
+#include "common/fp_fault.hpp"
+#include "common/types.hpp"
+#include "moon/moon_equatorial.hpp"
+#include "planets/planet_position.hpp"
 
 #include "moon/moon_ecliptic.hpp"
 #include "planets/planet_elements.hpp"
 #include "sun/sun_position.hpp"
 
-Status compute_instant(JulianDate jd, const LineSink& warnings, InstantRecord& record) noexcept {
+namespace planete {
+
+Status compute_instant(JulianDate jd, const WarningSink& warnings, InstantRecord& record) noexcept {
     try {
         fp_clear_flags();
         // 2.
@@ -31,3 +38,5 @@ Status compute_instant(JulianDate jd, const LineSink& warnings, InstantRecord& r
     }
     return Status{FaultNumber::none, {}};
 }
+
+} // namespace planete

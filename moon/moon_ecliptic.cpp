@@ -5,6 +5,8 @@
 #include "common/angles.hpp"
 #include "common/fp_fault.hpp"
 
+namespace planete {
+
 namespace {
 
 // A periodic term: sign · coefficient · factor · sin(kD·D + kM·M + kM′·M′ + kF·F).
@@ -185,7 +187,7 @@ double reduce_degrees(double& x) {
 
 void moon_ecliptic(JulianDate jd, double& longitude, double& latitude) {
     // 1.
-    const double t = (jd.days - 2415020.0) / 36525.0;
+    const double t = julian_centuries(jd, jd_1900);
     const double t2 = t * t;
     const double t3 = t * t * t;
     // 2. Mean elements, degrees.
@@ -228,3 +230,5 @@ void moon_ecliptic(JulianDate jd, double& longitude, double& latitude) {
                beta0;
     fp_checkpoint(FaultRoutine::moon_ecliptic, 8);
 }
+
+} // namespace planete

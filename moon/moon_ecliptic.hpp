@@ -3,6 +3,8 @@
 
 #include "common/types.hpp"
 
+namespace planete {
+
 // Reduces an angle into [0, 360) degrees by whole turns.
 //   x: in and out; left untouched when already inside [0, 360), else it
 //   receives the reduced value as well.
@@ -27,3 +29,5 @@ double reduce_degrees(double& x);
 // (docs/ACCURACY.md): at most 1.1' over 1900-2000, 4.9' by 2200 as the
 // difference of dynamical and universal time grows.
 void moon_ecliptic(JulianDate jd, double& longitude, double& latitude);
+
+} // namespace planete

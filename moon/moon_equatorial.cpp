@@ -4,15 +4,12 @@
 
 #include "common/angles.hpp"
 #include "common/fp_fault.hpp"
+#include "moon/mean_obliquity.hpp"
 
-double mean_obliquity(JulianDate jd) {
-    // 1. - 2.
-    const double t = (jd.days - 2415020.0) / 36525.0;
-    return 23.452294 - 0.013012 * t - 1e-6 * t * t;
-}
+namespace planete {
 
 void moon_equatorial(JulianDate jd, double longitude, double latitude, EquatorialPosition& position,
-                     const LineSink& warnings) {
+                     const WarningSink& warnings) {
     // 1.
     const double epsilon = radians(mean_obliquity(jd));
     const double beta = radians(latitude);
@@ -49,3 +46,5 @@ void moon_equatorial(JulianDate jd, double longitude, double latitude, Equatoria
     position.declination = degrees(delta);
     fp_checkpoint(FaultRoutine::moon_equatorial, 7);
 }
+
+} // namespace planete

@@ -2,6 +2,8 @@
 
 #include "common/fp_fault.hpp"
 
+namespace planete {
+
 namespace {
 
 // c0 + c1·T + c2·T² + c3·T³; an empty cell of the published table is 0.
@@ -89,7 +91,7 @@ constexpr Cubic semi_major_axis[planet_count] = {
 
 void planet_elements(JulianDate jd, PlanetTable<PlanetElements>& elements) {
     // 1.
-    const double t = (jd.days - 2451545.0) / 36525.0;
+    const double t = julian_centuries(jd, jd_2000);
     for (std::size_t k = 0; k < planet_count; ++k) {
         // 2.
         const double l = evaluate(mean_longitude[k], t);
@@ -106,3 +108,5 @@ void planet_elements(JulianDate jd, PlanetTable<PlanetElements>& elements) {
     }
     fp_checkpoint(FaultRoutine::planet_elements, 4);
 }
+
+} // namespace planete

@@ -3,6 +3,8 @@
 
 #include "common/types.hpp"
 
+namespace planete {
+
 // Mean elements of Mercury to Neptune at one instant.
 //   jd: the instant (days); T counts Julian centuries from JD 2451545.0.
 //   elements: slot p receives planet p's Ω, i, e, a, ω = ϖ − Ω and M = L − ϖ
@@ -13,3 +15,5 @@
 // polynomials lose meaning: Venus's eccentricity turns negative beyond
 // T = 115, Saturn's reaches −1 near T = 1038 and Jupiter's near T = −1328.
 void planet_elements(JulianDate jd, PlanetTable<PlanetElements>& elements);
+
+} // namespace planete

@@ -5,7 +5,10 @@
 
 #include "common/angles.hpp"
 #include "common/fp_fault.hpp"
+#include "moon/mean_obliquity.hpp"
 #include "planets/solve_kepler.hpp"
+
+namespace planete {
 
 namespace {
 
@@ -41,8 +44,7 @@ void planet_position_geometry(const PlanetElements& elements, JulianDate jd, con
     // 1.
     const double ea = solve_kepler(elements.mean_anomaly, e);
     // 2. Mean obliquity of the date.
-    const double t = (jd.days - 2415020.0) / 36525.0;
-    const double epsilon = radians(23.452294 - 0.013012 * t - 0.000001 * t * t);
+    const double epsilon = radians(mean_obliquity(jd));
     const double node = radians(elements.ascending_node);
     const double w = radians(elements.perihelion_argument);
     const double incl = radians(elements.inclination);
@@ -103,7 +105,7 @@ void planet_position_geometry(const PlanetElements& elements, JulianDate jd, con
     }
     phi = degrees(phi);
     // 10. Magnitude.
-    const MagnitudeTerms& terms = magnitude_terms[p - 1];
+    const MagnitudeTerms& terms = magnitude_terms[slot_of(p)];
     double m = 5.0 * fp_log(r * delta, here, 10) / std::log(10.0);
     m = m + terms.k0 + terms.k1 * phi + terms.k2 * phi * phi;
     magnitude[p] = m;
@@ -126,3 +128,5 @@ void planet_position(const PlanetElements& elements, JulianDate jd, const SunVec
     PlanetGeometry unused;
     planet_position_geometry(elements, jd, sun, p, position, magnitude, unused);
 }
+
+} // namespace planete

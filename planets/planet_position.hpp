@@ -3,12 +3,7 @@
 
 #include "common/types.hpp"
 
-// Distances and phase of one planet at the instant, beside its position.
-struct PlanetGeometry {
-    double r;           // Sun to planet, AU
-    double delta;       // Earth to planet, AU
-    double phase_angle; // angle at the planet between Sun and Earth, degrees [0, 180]
-};
+namespace planete {
 
 // Right ascension, declination and magnitude of planet p.
 //   elements: the planet's mean elements (planet_elements).
@@ -41,3 +36,5 @@ void planet_position(const PlanetElements& elements, JulianDate jd, const SunVec
 void planet_position_geometry(const PlanetElements& elements, JulianDate jd, const SunVector& sun,
                               PlanetIndex p, EquatorialPosition& position,
                               PlanetTable<double>& magnitude, PlanetGeometry& geometry);
+
+} // namespace planete

@@ -5,6 +5,8 @@
 
 #include "common/angles.hpp"
 
+namespace planete {
+
 KeplerSolution solve_kepler_traced(double mean_anomaly, double eccentricity) {
     constexpr double tolerance = 0.0000001;
     constexpr std::int16_t last_slot = 99;
@@ -33,3 +35,5 @@ KeplerSolution solve_kepler_traced(double mean_anomaly, double eccentricity) {
 double solve_kepler(double mean_anomaly, double eccentricity) {
     return solve_kepler_traced(mean_anomaly, eccentricity).eccentric_anomaly;
 }
+
+} // namespace planete

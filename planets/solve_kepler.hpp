@@ -1,6 +1,8 @@
 // Kepler's equation E − e·sin E = M.
 #pragma once
 
+namespace planete {
+
 // What one solution took: the eccentric anomaly and how many sines it cost.
 struct KeplerSolution {
     double eccentric_anomaly; // radians
@@ -21,3 +23,5 @@ double solve_kepler(double mean_anomaly, double eccentricity);
 
 // The same computation, also reporting the number of sine evaluations.
 KeplerSolution solve_kepler_traced(double mean_anomaly, double eccentricity);
+
+} // namespace planete

@@ -5,6 +5,8 @@
 #include "common/angles.hpp"
 #include "common/fp_fault.hpp"
 
+namespace planete {
+
 namespace {
 
 constexpr FaultRoutine here = FaultRoutine::sun_position;
@@ -44,7 +46,7 @@ double wave(Wave w, double argument_radians) {
 
 void sun_position(JulianDate jd, SunVector& vector, EquatorialPosition& position) {
     // 1.
-    const double t = (jd.days - 2415020.0) / 36525.0;
+    const double t = julian_centuries(jd, jd_1900);
     // 2. - 4. Mean longitude, mean anomaly, eccentricity.
     const double l0 = 279.69668 + 36000.76892 * t + 0.0003025 * t * t;
     const double m = 358.47583 + 35999.04975 * t - 0.00015 * t * t - 3.3e-6 * t * t * t;
@@ -100,3 +102,5 @@ void sun_position(JulianDate jd, SunVector& vector, EquatorialPosition& position
     position.declination = degrees(delta);
     fp_checkpoint(here, 15);
 }
+
+} // namespace planete

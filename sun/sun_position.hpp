@@ -3,6 +3,8 @@
 
 #include "common/types.hpp"
 
+namespace planete {
+
 // The Sun's apparent geocentric place for one instant.
 //   jd: the instant (days); T counts Julian centuries from JD 2415020.0.
 //   vector: the Sun's equatorial rectangular coordinates X, Y, Z (AU), in the
@@ -18,3 +20,5 @@
 // Faults: beyond about 3e80 centuries from 1900 a square of the polynomials
 // overflows (FloatingFault overflow).
 void sun_position(JulianDate jd, SunVector& vector, EquatorialPosition& position);
+
+} // namespace planete

@@ -6,7 +6,10 @@
 #include "planets/planet_elements.hpp"
 #include "planets/planet_position.hpp"
 #include "sun/sun_position.hpp"
-#include "time/julian_date.hpp"
+#include <planete/julian_date.hpp>
+
+using namespace planete;
+using enum planete::PlanetIndex;
 
 namespace {
 
@@ -93,11 +96,11 @@ TEST(PlanetPosition, SevenPlanetsAtTheEpoch) {
         PlanetGeometry geometry{};
         planet_position_geometry(elements[p], JulianDate{2451545.0}, sun, p, position, magnitude,
                                  geometry);
-        const Expected& want = table[p - 1];
-        EXPECT_NEAR(position.right_ascension, want.right_ascension, 1e-6) << "planet " << p;
-        EXPECT_NEAR(position.declination, want.declination, 1e-6) << "planet " << p;
-        EXPECT_NEAR(geometry.phase_angle, want.phase_angle, 1e-6) << "planet " << p;
-        EXPECT_NEAR(magnitude[p], want.magnitude, 1e-6) << "planet " << p;
+        const Expected& want = table[slot_of(p)];
+        EXPECT_NEAR(position.right_ascension, want.right_ascension, 1e-6) << "planet " << int(p);
+        EXPECT_NEAR(position.declination, want.declination, 1e-6) << "planet " << int(p);
+        EXPECT_NEAR(geometry.phase_angle, want.phase_angle, 1e-6) << "planet " << int(p);
+        EXPECT_NEAR(magnitude[p], want.magnitude, 1e-6) << "planet " << int(p);
     }
 }
 
@@ -114,9 +117,10 @@ TEST(PlanetPosition, OnlySlotPOfTheMagnitudeTableChanges) {
         planet_position(elements[p], JulianDate{2451545.0}, sun, p, position, magnitude);
         for (PlanetIndex other : all_planets) {
             if (other == p) {
-                EXPECT_NE(magnitude[other], 99.0) << "planet " << p;
+                EXPECT_NE(magnitude[other], 99.0) << "planet " << int(p);
             } else {
-                EXPECT_EQ(magnitude[other], 99.0) << "planet " << p << " touched " << other;
+                EXPECT_EQ(magnitude[other], 99.0)
+                    << "planet " << int(p) << " touched " << int(other);
             }
         }
     }
