@@ -18,7 +18,7 @@ void moon_equatorial(JulianDate jd, double longitude, double latitude, Equatoria
     const double s =
         std::cos(epsilon) * std::sin(beta) + std::sin(epsilon) * std::cos(beta) * std::sin(lambda);
     // 3. Guard: the right ascension is undefined at ±90°.
-    if (s == 1.0 || s == -1.0) {
+    if ((s == 1.0 || s == -1.0) && warnings.write_line != nullptr) {
         warnings.write_line(warnings.context, "  alfa nedefinit ! ");
     }
     // 4.

@@ -11,7 +11,8 @@ namespace planete {
 //   position: right ascension in degrees [0, 360) (not hours), declination in
 //   degrees [−90, 90].
 //   warnings: receives the line "  alfa nedefinit ! " when the sine of the
-//   declination is exactly ±1; the values are computed all the same.
+//   declination is exactly ±1 (unless its write_line is null); the values
+//   are computed all the same.
 // Where sin α is exactly zero the cosine of the declination is taken as
 // √(x² + y²); at a pole (x = y = 0) the right ascension is 0 and the
 // declination ±90° with the sign of its sine. No division by zero happens.

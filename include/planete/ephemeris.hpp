@@ -102,7 +102,7 @@ struct Status {
 
 // Where a warning line goes: write_line(context, text) is called with the
 // line's text, without a line end. It must return (or end the program); it
-// must not throw.
+// must not throw. A null write_line (WarningSink{}) drops the warnings.
 struct WarningSink {
     void (*write_line)(void* context, std::string_view text);
     void* context;
