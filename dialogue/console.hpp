@@ -48,9 +48,19 @@ void console_write_line(std::string_view text);
 void console_write_fixed(double x, int width, int decimals);
 
 // One integer answer from InputLine (16-bit, wrapped); malformed: run-time error 106.
+// Steps (the step of the error's location):
+//   1. skip characters of code 32 or less, typing new lines as needed;
+//   2. take the token, of which the first 32 characters count;
+//   3. convert it in 32 bits (malformed: 106 at step 3);
+//   4. the low 16 bits, as a signed value.
 std::int16_t console_read_integer();
 
 // One real answer from InputLine; malformed: run-time error 106.
+// Steps (the step of the error's location):
+//   1. skip as console_read_integer does;
+//   2. take the token, of which the first 64 characters count;
+//   3. check its form (malformed: 106 at step 3);
+//   4. its value, correctly rounded (too large for a double: 106 at step 4).
 double console_read_real();
 
 // Consumes InputLine up to and including the next CR (and an LF right after it),

@@ -10,7 +10,7 @@ namespace planete {
 
 void moon_equatorial(JulianDate jd, double longitude, double latitude, EquatorialPosition& position,
                      const WarningSink& warnings) {
-    // 1.
+    // 1. Obliquity, latitude and longitude in radians.
     const double epsilon = radians(mean_obliquity(jd));
     const double beta = radians(latitude);
     const double lambda = radians(longitude);
@@ -21,7 +21,7 @@ void moon_equatorial(JulianDate jd, double longitude, double latitude, Equatoria
     if ((s == 1.0 || s == -1.0) && warnings.write_line != nullptr) {
         warnings.write_line(warnings.context, "  alfa nedefinit ! ");
     }
-    // 4.
+    // 4. The numerator y and the denominator x of tan α.
     const double y =
         -std::sin(epsilon) * std::sin(beta) + std::cos(epsilon) * std::cos(beta) * std::sin(lambda);
     const double x = std::cos(lambda) * std::cos(beta);
@@ -41,7 +41,7 @@ void moon_equatorial(JulianDate jd, double longitude, double latitude, Equatoria
         const double q = sin_alpha != 0.0 ? y / sin_alpha : std::sqrt(x * x + y * y);
         delta = std::atan(s / q);
     }
-    // 7.
+    // 7. Degrees.
     position.right_ascension = degrees(alpha);
     position.declination = degrees(delta);
     fp_checkpoint(FaultRoutine::moon_equatorial, 7);

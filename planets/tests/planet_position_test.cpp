@@ -56,8 +56,7 @@ TEST(PlanetPosition, SyntheticOrbits) {
         EquatorialPosition position{};
         PlanetTable<double> magnitude{};
         PlanetGeometry geometry{};
-        planet_position_geometry(elements, JulianDate{2451545.0}, c.sun, c.p, position, magnitude,
-                                 geometry);
+        planet_position(elements, JulianDate{2451545.0}, c.sun, c.p, position, magnitude, geometry);
         EXPECT_NEAR(position.right_ascension, c.expected.right_ascension, 1e-6) << c.what;
         EXPECT_NEAR(position.declination, c.expected.declination, 1e-6) << c.what;
         EXPECT_NEAR(geometry.phase_angle, c.expected.phase_angle, 1e-6) << c.what;
@@ -71,8 +70,8 @@ TEST(PlanetPosition, OppositionIsExactlyZeroHours) {
     EquatorialPosition position{};
     PlanetTable<double> magnitude{};
     PlanetGeometry geometry{};
-    planet_position_geometry(elements, JulianDate{2451545.0}, SunVector{-1, 0, 0}, jupiter,
-                             position, magnitude, geometry);
+    planet_position(elements, JulianDate{2451545.0}, SunVector{-1, 0, 0}, jupiter, position,
+                    magnitude, geometry);
     EXPECT_EQ(position.right_ascension, 0.0);
     EXPECT_EQ(geometry.phase_angle, 0.0);
 }
@@ -94,8 +93,7 @@ TEST(PlanetPosition, SevenPlanetsAtTheEpoch) {
         EquatorialPosition position{};
         PlanetTable<double> magnitude{};
         PlanetGeometry geometry{};
-        planet_position_geometry(elements[p], JulianDate{2451545.0}, sun, p, position, magnitude,
-                                 geometry);
+        planet_position(elements[p], JulianDate{2451545.0}, sun, p, position, magnitude, geometry);
         const Expected& want = table[slot_of(p)];
         EXPECT_NEAR(position.right_ascension, want.right_ascension, 1e-6) << "planet " << int(p);
         EXPECT_NEAR(position.declination, want.declination, 1e-6) << "planet " << int(p);
@@ -114,7 +112,8 @@ TEST(PlanetPosition, OnlySlotPOfTheMagnitudeTableChanges) {
             m = 99.0;
         }
         EquatorialPosition position{};
-        planet_position(elements[p], JulianDate{2451545.0}, sun, p, position, magnitude);
+        PlanetGeometry geometry{};
+        planet_position(elements[p], JulianDate{2451545.0}, sun, p, position, magnitude, geometry);
         for (PlanetIndex other : all_planets) {
             if (other == p) {
                 EXPECT_NE(magnitude[other], 99.0) << "planet " << int(p);
@@ -139,7 +138,7 @@ TEST(PlanetPosition, AlignmentWithinRoundingGivesAZeroPhaseAngle) {
     EquatorialPosition position{};
     PlanetTable<double> magnitude{};
     PlanetGeometry geometry{};
-    planet_position_geometry(elements[mercury], jd, sun, mercury, position, magnitude, geometry);
+    planet_position(elements[mercury], jd, sun, mercury, position, magnitude, geometry);
     EXPECT_EQ(geometry.phase_angle, 0.0);
     EXPECT_TRUE(std::isfinite(magnitude[mercury]));
     EXPECT_NEAR(magnitude[mercury], 5.0 * std::log10(geometry.r * geometry.delta) + 0.02, 1e-12);
