@@ -1,11 +1,13 @@
-// Cost of one full computation of a run, beside the cost of the same number
-// of std::sin/std::cos calls on similar arguments (the floor).
+// Cost of one full computation of a run (julian_date and compute_instant),
+// beside the cost of the same number of std::sin/std::cos calls on similar
+// arguments (the floor).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
-#include "bench/full_run.hpp"
+#include <planete/ephemeris.hpp>
+#include <planete/julian_date.hpp>
 
 namespace {
 
@@ -18,13 +20,18 @@ std::vector<double> instants() {
     return seconds;
 }
 
+void ignore_line(void*, std::string_view) {}
+
 void FullComputation(benchmark::State& state) {
     const std::vector<double> seconds = instants();
-    RunResult result{};
+    planete::InstantRecord record{};
     std::size_t k = 0;
     for (auto _ : state) {
-        full_run(seconds[k], result);
-        benchmark::DoNotOptimize(result);
+        const planete::JulianDate jd = planete::julian_date(0, 0, 0, 0, 1, 1, 2000, seconds[k]);
+        planete::Status status =
+            planete::compute_instant(jd, planete::WarningSink{ignore_line, nullptr}, record);
+        benchmark::DoNotOptimize(status);
+        benchmark::DoNotOptimize(record);
         k = (k + 1) % seconds.size();
     }
 }

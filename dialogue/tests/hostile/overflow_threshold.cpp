@@ -8,20 +8,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bench/full_run.hpp"
-#include "common/fp_fault.hpp"
+#include <planete/ephemeris.hpp>
+#include <planete/julian_date.hpp>
 
 namespace {
 
+void ignore_line(void*, std::string_view) {}
+
 // The fault number of the computation for `second`, 0 when there is none.
 int fault_number(double second) {
-    RunResult result{};
-    try {
-        full_run(second, result);
-    } catch (const FloatingFault& fault) {
-        return static_cast<int>(fault.number);
-    }
-    return 0;
+    planete::InstantRecord record{};
+    const planete::JulianDate jd = planete::julian_date(0, 0, 0, 0, 1, 1, 2000, second);
+    return static_cast<int>(
+        planete::compute_instant(jd, planete::WarningSink{ignore_line, nullptr}, record).fault);
 }
 
 // Positive doubles are ordered as their bit patterns.
