@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/coordinates_help.hpp"
 #include "cli/informational_output.hpp"
 #include "dialogue/console.hpp"
 #include "dialogue/run_dialogue.hpp"
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help") {
-            return write_informational("planete", help_text);
+            return write_informational("planete", std::string(help_text) + "\n" + coordinates_help);
         }
         if (arg == "--version") {
             return write_informational("planete", std::string("planete ") + program_version + "\n");

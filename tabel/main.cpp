@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include "cli/coordinates_help.hpp"
 #include "cli/informational_output.hpp"
 #include "program_version.hpp"
 #include "tabel/arguments.hpp"
@@ -16,7 +17,8 @@ namespace {
 
 constexpr const char* usage_text =
     "Utilizare: planete-tabel [--format csv|text] MOMENT...\n"
-    "           planete-tabel [--format csv|text] --from MOMENT --to MOMENT --step PAS\n"
+    "           planete-tabel [--format csv|text] --from MOMENT --to MOMENT\n"
+    "                         --step PAS\n"
     "           planete-tabel [--format csv|text] < fisier_cu_un_moment_pe_linie\n";
 
 constexpr const char* stdin_hint =
@@ -30,12 +32,13 @@ constexpr const char* help_text =
     "\n"
     "MOMENT: AAAA-LL-ZZTHH:MM[:SS[.ffffff]] in timp universal (de exemplu\n"
     "        2026-12-22T18:30:00; fara ora: 0h; anul cu semn pentru anii\n"
-    "        astronomici negativi, -0044-03-15T12:00), sau JD<numar>\n"
-    "        (de exemplu JD2461397.25). Pentru anii 0 si mai vechi datele\n"
-    "        urmeaza numaratoarea zilelor a programului planete (partile\n"
+    "        astronomici negativi, -0044-03-15T12:00), sau JD<numar>: semn\n"
+    "        optional, cifre si cel mult un punct (de exemplu JD2461397.25;\n"
+    "        JD-5 este cu 5 zile inainte de JD 0). Pentru anii 0 si mai vechi\n"
+    "        datele urmeaza numaratoarea zilelor a programului planete (partile\n"
     "        intregi spre zero), nu calendarul iulian proleptic: -0001-12-31 este\n"
-    "        JD 1721057.5, iar 29 februarie exista\n"
-    "        in anii -3, -7, ... (-0003-02-29 da, -0004-02-29 nu).\n"
+    "        JD 1721057.5, iar 29 februarie exista in anii -3, -7, ...\n"
+    "        (-0003-02-29 da, -0004-02-29 nu).\n"
     "PAS:    N urmat de d, h, m sau s (1d, 6h, 30m, 7.3d); --to este inclus.\n"
     "Fara momente si fara interval, momentele se citesc din intrarea standard.\n"
     "\n"
@@ -152,7 +155,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.action == Options::Action::help) {
-        return write_informational("planete-tabel", std::string(usage_text) + "\n" + help_text);
+        return write_informational("planete-tabel", std::string(usage_text) + "\n" + help_text +
+                                                        "\n" + coordinates_help);
     }
     if (options.action == Options::Action::version) {
         return write_informational("planete-tabel",

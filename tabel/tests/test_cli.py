@@ -37,6 +37,11 @@ J2000_PLANETS = {
 }
 
 
+# What the help says of each body's coordinates.
+COORDINATE_WORDS = ("Soarele", "locul aparent", "nutatie", "planetele", "locul geometric",
+                    "oblicitatea medie", "Luna", "timp dinamic")
+
+
 def run(args, stdin=b""):
     done = subprocess.run([PROGRAM, *args], input=stdin, capture_output=True, timeout=TIMEOUT)
     return done.returncode, done.stdout.decode("ascii"), done.stderr.decode("ascii")
@@ -57,6 +62,10 @@ class Informational(unittest.TestCase):
         # The help says that years 0 and earlier follow the program's own day count.
         for word in ("--from", "--to", "--step", "--format", "JD", "-0001-12-31", "JD 1721057.5"):
             self.assertIn(word, out)
+        # The sign of a Julian date, and which coordinates are printed.
+        for word in ("semn", "JD-5", *COORDINATE_WORDS):
+            self.assertIn(word, out)
+        self.assertEqual([line for line in out.splitlines() if len(line) > 80], [], "wider than 80 columns")
         self.assertEqual(err, "")
 
     def test_version_and_help_to_a_full_or_closed_output_give_1_and_the_message(self):
@@ -118,6 +127,19 @@ class Tables(unittest.TestCase):
                 got = [float(values[f"{body}_{f}"]) for f in ("alfa_h", "delta_grd", "faza_grd", "magn")]
                 for g, w in zip(got, (ra, dec, phase, mag)):
                     self.assertAlmostEqual(g, w, delta=2e-6, msg=body)
+
+    def test_julian_dates_take_a_sign(self):
+        code, out, err = run(["JD-5", "JD+5", "JD-0.5", "-4713-12-26T12:00"])
+        self.assertEqual((code, err), (0, ""))
+        _, rows = rows_of(out)
+        self.assertEqual([(r[0], float(r[1])) for r in rows],
+                         [("JD-5", -5.0), ("JD5", 5.0), ("JD-0.5", -0.5), ("-4713-12-26T12:00:00", -5.0)])
+        # JD-5 is the instant of the date-time with that day count, computed alike.
+        self.assertEqual(rows[0][1:], rows[3][1:])
+        self.assertNotEqual(rows[0][2:], rows[1][2:])
+        code, out, _ = run(["--from", "JD-6", "--to", "JD-4", "--step", "1d"])
+        self.assertEqual(code, 0)
+        self.assertEqual([r[0] for r in rows_of(out)[1]], ["JD-6", "JD-5", "JD-4"])
 
     def test_full_precision_reads_back(self):
         code, out, _ = run(["2026-12-22T18:30:00"])

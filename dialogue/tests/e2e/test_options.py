@@ -70,7 +70,9 @@ class Answers(unittest.TestCase):
         self.assertEqual((result.exit_code, result.stderr), (0, b""), result.describe())
         text = result.output.decode("ascii")
         self.assertTrue(text.startswith("Utilizare: planete [--help | --version]\n"), text)
-        for words in ("timp universal", "sase", "raspunsuri", "ANUL", "SECUNDA", "ACCURACY.md", "man planete"):
+        coordinates = ("locul aparent", "nutatie", "locul geometric", "oblicitatea medie", "timp dinamic")
+        for words in ("timp universal", "sase", "raspunsuri", "ANUL", "SECUNDA", "ACCURACY.md", "man planete",
+                      *coordinates):
             self.assertIn(words, text)
         self.assertEqual(codes_listed(text), EXIT_CODES)
         long_lines = [line for line in text.splitlines() if len(line) > 80]
