@@ -1,5 +1,7 @@
 #include "ephemeris/compute_instant.hpp"
 
+#include <cmath>
+
 #include "moon/moon_ecliptic.hpp"
 #include "planets/planet_elements.hpp"
 #include "sun/sun_position.hpp"
@@ -10,6 +12,8 @@ Status compute_instant(JulianDate jd, const LineSink& warnings, InstantRecord& r
         // 2.
         SunVector sun_vector{};
         sun_position(jd, sun_vector, record.sun);
+        record.sun_distance = std::sqrt(sun_vector.x * sun_vector.x + sun_vector.y * sun_vector.y +
+                                        sun_vector.z * sun_vector.z);
         // 3.
         PlanetTable<PlanetElements> elements{};
         planet_elements(jd, elements);

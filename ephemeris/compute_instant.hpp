@@ -9,6 +9,7 @@
 // The figures of one instant.
 struct InstantRecord {
     EquatorialPosition sun;                  // right ascension hours, declination degrees
+    double sun_distance;                     // R, the length of the Sun's vector, AU
     PlanetTable<EquatorialPosition> planets; // right ascension hours, declination degrees
     PlanetTable<double> magnitudes;          // apparent visual magnitudes
     PlanetTable<PlanetGeometry> geometry;    // r, Δ (AU), phase angle (degrees)
@@ -25,7 +26,7 @@ struct Status {
 };
 
 // The computation of one instant, in the dialogue's order, each call once:
-//   2. sun_position: the Sun's place and vector;
+//   2. sun_position: the Sun's place and vector, and the vector's length;
 //   3. planet_elements: the mean elements of the seven planets;
 //   4. planet_position for Mercury to Neptune in turn: each planet's place,
 //      magnitude and geometry;
