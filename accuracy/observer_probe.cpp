@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "observer/observer.hpp"
+#include <planete/observer.hpp>
 
 namespace {
 
@@ -19,8 +19,6 @@ const char* const kind_names[] = {"rise",       "transit",   "set",
                                   "astro_dawn", "naut_dawn", "civil_dawn",
                                   "civil_dusk", "naut_dusk", "astro_dusk"};
 const char* const state_names[] = {"crosses", "above", "below"};
-
-void ignore_line(void*, std::string_view) {}
 
 const char* name(planete::Body b) { return body_names[static_cast<int>(b) - 1]; }
 
@@ -37,8 +35,7 @@ int main() {
                                   &place.longitude, &place.height);
         InstantRecord record{};
         if (n == 5 && std::strcmp(word, "sky") == 0) {
-            const Status status =
-                compute_instant(JulianDate{jd}, LineSink{ignore_line, nullptr}, record);
+            const Status status = compute_instant(JulianDate{jd}, WarningSink{}, record);
             if (!status.ok()) {
                 std::printf("fault\n");
                 continue;

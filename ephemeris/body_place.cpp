@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "moon/moon_ecliptic.hpp"
+#include "moon/moon_equatorial.hpp"
 #include "moon/moon_parallax.hpp"
 #include "planets/planet_elements.hpp"
 #include "planets/planet_position.hpp"
@@ -10,7 +11,7 @@
 
 namespace planete {
 
-void body_place(Body body, JulianDate jd, const LineSink& warnings, BodyPlace& place) {
+void body_place(Body body, JulianDate jd, const WarningSink& warnings, BodyPlace& place) {
     if (body == Body::moon) {
         // 3.
         double longitude = 0.0;
@@ -27,7 +28,7 @@ void body_place(Body body, JulianDate jd, const LineSink& warnings, BodyPlace& p
     if (body == Body::sun) {
         // 1.
         place.position = sun_place;
-        place.distance = std::sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z);
+        place.distance = std::hypot(sun.x, sun.y, sun.z);
         return;
     }
     // 2.
@@ -36,7 +37,7 @@ void body_place(Body body, JulianDate jd, const LineSink& warnings, BodyPlace& p
     const PlanetIndex p = planet_of(body);
     PlanetTable<double> magnitudes{};
     PlanetGeometry geometry{};
-    planet_position_geometry(elements[p], jd, sun, p, place.position, magnitudes, geometry);
+    planet_position(elements[p], jd, sun, p, place.position, magnitudes, geometry);
     place.distance = geometry.delta;
 }
 

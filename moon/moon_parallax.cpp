@@ -32,7 +32,7 @@ constexpr double parallax_constant = 0.9508; // degrees
 
 double moon_horizontal_parallax(JulianDate jd) {
     // 1.
-    const double t = (jd.days - 2451545.0) / 36525.0;
+    const double t = julian_centuries(jd, jd_2000);
     // 2.
     double parallax = parallax_constant;
     for (const ParallaxTerm& term : parallax_terms) {

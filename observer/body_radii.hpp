@@ -1,7 +1,7 @@
 // The bodies' equatorial radii, for their apparent sizes.
 #pragma once
 
-#include "ephemeris/bodies.hpp"
+#include <planete/observer.hpp>
 
 namespace planete {
 

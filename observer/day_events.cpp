@@ -1,17 +1,17 @@
+#include <planete/observer.hpp>
+
 #include <cmath>
 
 #include "common/angles.hpp"
+#include "common/distances.hpp"
 #include "common/fp_fault.hpp"
 #include "ephemeris/body_place.hpp"
 #include "observer/body_radii.hpp"
 #include "observer/event_search.hpp"
-#include "observer/observer.hpp"
 
 namespace planete {
 
 namespace {
-
-void ignore_line(void*, std::string_view) {}
 
 // What the track of one body needs.
 struct BodyTrack {
@@ -23,7 +23,7 @@ struct BodyTrack {
 // The body's geometric topocentric sky place at jd.
 SkyPlace sky_at(const BodyTrack& track, double jd) {
     BodyPlace geocentric{};
-    body_place(track.body, JulianDate{jd}, LineSink{ignore_line, nullptr}, geocentric);
+    body_place(track.body, JulianDate{jd}, WarningSink{}, geocentric);
     return sky_place(geocentric.position, geocentric.distance,
                      local_sidereal_time(JulianDate{jd}, track.place.longitude), track.place,
                      track.geocentre, no_atmosphere);

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "observer/observer.hpp"
+#include <planete/observer.hpp>
 
 namespace planete {
 

@@ -1,11 +1,13 @@
+#include <planete/observer.hpp>
+
 #include <array>
 #include <cmath>
 
 #include "common/angles.hpp"
-#include "moon/moon_equatorial.hpp"
+#include "common/distances.hpp"
+#include "moon/mean_obliquity.hpp"
 #include "moon/moon_parallax.hpp"
 #include "observer/body_radii.hpp"
-#include "observer/observer.hpp"
 
 namespace planete {
 

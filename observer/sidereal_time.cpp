@@ -1,6 +1,8 @@
+#include <planete/observer.hpp>
+
 #include <cmath>
 
-#include "observer/observer.hpp"
+#include "common/types.hpp"
 
 namespace planete {
 
@@ -22,7 +24,7 @@ double reduce_turn(double x, double turn) {
 double greenwich_mean_sidereal_time(JulianDate jd) noexcept {
     // 1.
     const double jd0 = std::floor(jd.days - 0.5) + 0.5;
-    const double tu = (jd0 - 2451545.0) / 36525.0;
+    const double tu = julian_centuries(JulianDate{jd0}, jd_2000);
     const double seconds = (jd.days - jd0) * seconds_per_day;
     // 2.
     const double at_0h = 24110.54841 + tu * (8640184.812866 + tu * (0.093104 - 6.2e-6 * tu));

@@ -1,9 +1,11 @@
+#include <planete/observer.hpp>
+
 #include <algorithm>
 #include <cmath>
 
 #include "common/angles.hpp"
+#include "common/distances.hpp"
 #include "moon/moon_parallax.hpp"
-#include "observer/observer.hpp"
 
 namespace planete {
 

@@ -6,9 +6,9 @@
 
 #include <unistd.h>
 
-#include "ephemeris/compute_instant.hpp"
 #include "tabel/arguments.hpp"
 #include "tabel/row_output.hpp"
+#include <planete/ephemeris.hpp>
 
 #ifndef PLANETE_VERSION
 #define PLANETE_VERSION "necunoscuta"
@@ -69,7 +69,7 @@ void report_pole(void* context, std::string_view) {
                  static_cast<int>(c->instant.size()), c->instant.data());
 }
 
-void report_fault(std::string_view instant, const Status& status) {
+void report_fault(std::string_view instant, const planete::Status& status) {
     std::fflush(stdout);
     std::fprintf(stderr,
                  "planete-tabel: %.*s: eroare de calcul %03d (la %04X:%04X); momentul este omis\n",
@@ -85,9 +85,10 @@ bool process(const Instant& instant, RunState& state) {
     char buffer[instant_text_size];
     const std::string_view text(buffer, format_instant(instant, buffer));
     WarningContext context{text};
-    const JulianDate jd = instant_julian_date(instant);
-    InstantRecord record{};
-    const Status status = compute_instant(jd, LineSink{report_pole, &context}, record);
+    const planete::JulianDate jd = instant_julian_date(instant);
+    planete::InstantRecord record{};
+    const planete::Status status =
+        planete::compute_instant(jd, planete::WarningSink{report_pole, &context}, record);
     if (!status.ok()) {
         report_fault(text, status);
         state.fault = true;

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <new>
 
-#include "ephemeris/compute_instant.hpp"
-#include "observer/observer.hpp"
-#include "time/julian_date.hpp"
+#include <planete/ephemeris.hpp>
+#include <planete/julian_date.hpp>
+#include <planete/observer.hpp>
+
+using namespace planete;
 
 namespace {
 long allocations = 0;
@@ -118,7 +120,7 @@ TEST(NoAllocation, FullComputation) {
         InstantRecord record{};
         const long before = allocations;
         const JulianDate jd = julian_date(0, 0, 0, 0, 1, 1, 2000, second);
-        const Status status = compute_instant(jd, LineSink{ignore_line, nullptr}, record);
+        const Status status = compute_instant(jd, WarningSink{ignore_line, nullptr}, record);
         EXPECT_EQ(allocations - before, 0) << "second " << second;
         EXPECT_TRUE(status.ok()) << "second " << second;
         EXPECT_GE(record.sun.right_ascension, 0.0); // the run did happen
@@ -136,7 +138,7 @@ TEST(NoAllocation, ObserverSkyAndEvents) {
         planete::DayEvents events{};
         const long before = allocations;
         const JulianDate jd{2451899.5};
-        const bool ok = compute_instant(jd, LineSink{ignore_line, nullptr}, record).ok();
+        const bool ok = compute_instant(jd, WarningSink{ignore_line, nullptr}, record).ok();
         planete::observe_instant(jd, record, place, planete::standard_atmosphere, observed);
         planete::phase_and_elongation(jd, record, phases);
         const bool events_ok = planete::day_events(jd, place, events).ok();

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
-#include <vector>
 
-#include "observer/observer.hpp"
+#include <cstdio>
+#include <planete/observer.hpp>
+#include <vector>
 
 namespace {
 
@@ -165,8 +165,7 @@ TEST(DayEvents, GrazingSunLiesBelowTheHorizonAtBothSamples) {
     for (const double hour : {11.0, 12.0}) {
         const JulianDate jd{2451590.5 + hour / 24.0};
         InstantRecord record{};
-        ASSERT_TRUE(
-            compute_instant(jd, LineSink{[](void*, std::string_view) {}, nullptr}, record).ok());
+        ASSERT_TRUE(compute_instant(jd, WarningSink{}, record).ok());
         ObservedInstant observed{};
         observe_instant(jd, record, place, no_atmosphere, observed);
         EXPECT_LT(observed.bodies[Body::sun].geometric_altitude, sun_horizon_altitude)

@@ -5,8 +5,9 @@
 
 #include <cmath>
 
+#include <planete/observer.hpp>
+
 #include "observer/event_search.hpp"
-#include "observer/observer.hpp"
 
 namespace {
 

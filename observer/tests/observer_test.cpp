@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include <planete/observer.hpp>
+
+#include "common/distances.hpp"
 #include "moon/moon_parallax.hpp"
-#include "observer/observer.hpp"
 
 namespace {
 
@@ -307,20 +309,20 @@ TEST(Phase, PlanetsAgainstEphem) {
                             {2460385.4375, 23.744857202, -1.657428584, 0.994730115}};
     // clang-format off
     const Case cases[] = {
-        {2451545.0, mercury, 18.138318517, -24.418908198, 1.415528536, -8.53742, 4.761},
-        {2451545.0, venus, 15.992859114, -18.448937487, 1.137694001, -38.85069, 14.872},
-        {2451545.0, mars, 22.034461358, -13.182424462, 1.849606872, 47.60164, 5.061},
-        {2451545.0, jupiter, 1.591190044, 8.594293267, 4.621137619, 104.87323, 42.574},
-        {2451545.0, saturn, 2.584359653, 12.614767531, 8.652755737, 119.98796, 19.138},
-        {2451545.0, uranus, 21.164996973, -17.020272223, 20.727191925, 34.44482, 3.400},
-        {2451545.0, neptune, 20.362208888, -19.213166133, 31.024427414, 22.82498, 2.201},
-        {2460385.4375, mercury, 0.639720256, 4.774228955, 1.134340763, 14.87317, 5.942},
-        {2460385.4375, venus, 22.484438820, -10.791856712, 1.565571904, -20.87775, 10.808},
-        {2460385.4375, mars, 21.813787335, -14.437001286, 2.152243853, -31.33632, 4.349},
-        {2460385.4375, jupiter, 2.790856919, 15.230616450, 5.607785702, 48.22931, 35.083},
-        {2460385.4375, saturn, 22.918405415, -8.679854822, 10.677755356, -14.19683, 15.509},
-        {2460385.4375, uranus, 3.181255769, 17.495824458, 20.165899277, 54.25285, 3.495},
-        {2460385.4375, neptune, 23.867182476, -2.189225053, 30.895963669, 1.90926, 2.210},
+        {2451545.0, PlanetIndex::mercury, 18.138318517, -24.418908198, 1.415528536, -8.53742, 4.761},
+        {2451545.0, PlanetIndex::venus, 15.992859114, -18.448937487, 1.137694001, -38.85069, 14.872},
+        {2451545.0, PlanetIndex::mars, 22.034461358, -13.182424462, 1.849606872, 47.60164, 5.061},
+        {2451545.0, PlanetIndex::jupiter, 1.591190044, 8.594293267, 4.621137619, 104.87323, 42.574},
+        {2451545.0, PlanetIndex::saturn, 2.584359653, 12.614767531, 8.652755737, 119.98796, 19.138},
+        {2451545.0, PlanetIndex::uranus, 21.164996973, -17.020272223, 20.727191925, 34.44482, 3.400},
+        {2451545.0, PlanetIndex::neptune, 20.362208888, -19.213166133, 31.024427414, 22.82498, 2.201},
+        {2460385.4375, PlanetIndex::mercury, 0.639720256, 4.774228955, 1.134340763, 14.87317, 5.942},
+        {2460385.4375, PlanetIndex::venus, 22.484438820, -10.791856712, 1.565571904, -20.87775, 10.808},
+        {2460385.4375, PlanetIndex::mars, 21.813787335, -14.437001286, 2.152243853, -31.33632, 4.349},
+        {2460385.4375, PlanetIndex::jupiter, 2.790856919, 15.230616450, 5.607785702, 48.22931, 35.083},
+        {2460385.4375, PlanetIndex::saturn, 22.918405415, -8.679854822, 10.677755356, -14.19683, 15.509},
+        {2460385.4375, PlanetIndex::uranus, 3.181255769, 17.495824458, 20.165899277, 54.25285, 3.495},
+        {2460385.4375, PlanetIndex::neptune, 23.867182476, -2.189225053, 30.895963669, 1.90926, 2.210},
     };
     // clang-format on
     Largest largest{"planet elongation, degrees"};
@@ -335,12 +337,13 @@ TEST(Phase, PlanetsAgainstEphem) {
         phase_and_elongation(JulianDate{c.jd}, record, phases);
         const PlanetAspect& aspect = phases.planets[c.p];
         largest.add(aspect.elongation - std::fabs(c.elongation));
-        EXPECT_NEAR(aspect.elongation, std::fabs(c.elongation), 0.01) << "planet " << c.p;
-        EXPECT_EQ(aspect.east, c.elongation > 0.0) << "planet " << c.p;
-        EXPECT_NEAR(aspect.illuminated_fraction, 0.75, 1e-12) << "planet " << c.p;
+        EXPECT_NEAR(aspect.elongation, std::fabs(c.elongation), 0.01)
+            << "planet " << static_cast<int>(c.p);
+        EXPECT_EQ(aspect.east, c.elongation > 0.0) << "planet " << static_cast<int>(c.p);
+        EXPECT_NEAR(aspect.illuminated_fraction, 0.75, 1e-12) << "planet " << static_cast<int>(c.p);
         EXPECT_NEAR(phases.apparent_diameter[static_cast<Body>(c.p)] * 3600.0 / c.size, 1.0,
-                    c.p == venus ? 0.015 : 0.01)
-            << "planet " << c.p;
+                    c.p == PlanetIndex::venus ? 0.015 : 0.01)
+            << "planet " << static_cast<int>(c.p);
     }
 }
 
@@ -349,8 +352,7 @@ TEST(Phase, PlanetsAgainstEphem) {
 // the Moon's from the parallax series.
 TEST(Phase, SunAndMoonDiameters) {
     InstantRecord record{};
-    const Status status = compute_instant(
-        JulianDate{2451545.0}, LineSink{[](void*, std::string_view) {}, nullptr}, record);
+    const Status status = compute_instant(JulianDate{2451545.0}, WarningSink{}, record);
     ASSERT_TRUE(status.ok());
     PhaseRecord phases{};
     phase_and_elongation(JulianDate{2451545.0}, record, phases);
