@@ -4,7 +4,7 @@
 // Errors: the routines here that compute only from their arguments have no
 // fault path and return their value. day_events and body_day_events follow
 // the bodies through the day with the routines of compute_instant and report
-// a floating fault the same way, as a Status (see compute_instant.hpp); they
+// a floating fault the same way, as a Status (see <planete/ephemeris.hpp>); they
 // never throw.
 //
 // Conventions: angles in degrees, right ascensions in hours, distances in
