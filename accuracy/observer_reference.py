@@ -53,6 +53,15 @@ PLACES = [
 TWILIGHTS = [("civil", "-6"), ("naut", "-12"), ("astro", "-18")]
 
 
+def position_bounds(here):
+    """The bodies' position bounds (arcminutes) of the position accuracy
+    report, as the unrounded figures hold them (accuracy/bounds.json)."""
+    import json
+    import os
+    with open(os.path.join(here, "bounds.json")) as f:
+        return json.load(f)["unrounded"]["position_arcmin"]
+
+
 def observer(place, jd):
     _, lat, lon, height = place
     o = ephem.Observer()

@@ -37,8 +37,7 @@ def round_up(x, digits=2):
 
 def main():
     probe = sys.argv[1]
-    with open(os.path.join(HERE, "bounds.json")) as f:
-        position_bound = json.load(f)["position_arcmin"]
+    position_bound = ref.position_bounds(HERE)
     pairs = [(J1900 + k * SKY_STEP + (k % 24) / 24.0, ref.PLACES[k % len(ref.PLACES)])
              for k in range(SKY_SIZE)] + ci.sky_sample(ref.PLACES)
     sky = ref.sky_errors(probe, pairs)

@@ -45,8 +45,7 @@ def main():
              "(apt-get install python3-ephem python3-skyfield python3-numpy)")
     with open(os.path.join(HERE, "observer_bounds.json")) as f:
         bounds = json.load(f)
-    with open(os.path.join(HERE, "bounds.json")) as f:
-        position_bound = json.load(f)["position_arcmin"]
+    position_bound = ref.position_bounds(HERE)
     probe = sys.argv[1]
 
     failed = False
