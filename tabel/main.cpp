@@ -81,7 +81,7 @@ void report_fault(std::string_view instant, const planete::Status& status) {
 // Computes and writes one instant; a fault gives a message instead of a row.
 // Returns false once the output can no longer be written (a closed pipe where
 // SIGPIPE is ignored), so that a long range stops.
-bool process(const Instant& instant, RunState& state) {
+bool write_instant(const Instant& instant, RunState& state) {
     char buffer[instant_text_size];
     const std::string_view text(buffer, format_instant(instant, buffer));
     WarningContext context{text};
@@ -112,7 +112,7 @@ std::string_view trimmed(std::string_view line) {
 }
 
 // One instant per line; empty lines and lines starting with '#' are skipped.
-void process_standard_input(RunState& state) {
+void write_instants_of_standard_input(RunState& state) {
     std::string line;
     long number = 0;
     while (std::getline(std::cin, line)) {
@@ -130,7 +130,7 @@ void process_standard_input(RunState& state) {
             state.bad_input = true;
             continue;
         }
-        if (!process(instant, state)) {
+        if (!write_instant(instant, state)) {
             return;
         }
     }
@@ -177,18 +177,18 @@ int main(int argc, char** argv) {
     if (options.has_range) {
         const std::int64_t count = range_count(options.range);
         for (std::int64_t k = 0; k < count; ++k) {
-            if (!process(range_instant(options.range, k), state)) {
+            if (!write_instant(range_instant(options.range, k), state)) {
                 break;
             }
         }
     } else if (!options.instants.empty()) {
         for (const Instant& instant : options.instants) {
-            if (!process(instant, state)) {
+            if (!write_instant(instant, state)) {
                 break;
             }
         }
     } else {
-        process_standard_input(state);
+        write_instants_of_standard_input(state);
     }
     return exit_code(state);
 }
