@@ -2,7 +2,7 @@
 # The programs and the benchmark use the library through its public headers
 # only (<planete/...>): none of their sources includes an internal header of
 # the library's folders.
-set(internal_folders common time sun planets moon ephemeris)
+set(internal_folders common time sun planets moon ephemeris observer)
 file(GLOB_RECURSE sources
      ${SOURCE_DIR}/dialogue/*.cpp ${SOURCE_DIR}/dialogue/*.hpp
      ${SOURCE_DIR}/tabel/*.cpp ${SOURCE_DIR}/tabel/*.hpp

@@ -5,6 +5,8 @@
 #include "moon/moon_equatorial.hpp"
 #include "planets/planet_position.hpp"
 
+#include <cmath>
+
 #include "moon/moon_ecliptic.hpp"
 #include "planets/planet_elements.hpp"
 #include "sun/sun_position.hpp"
@@ -17,6 +19,9 @@ Status compute_instant(JulianDate jd, const WarningSink& warnings, InstantRecord
         // 2. The Sun.
         SunVector sun_vector{};
         sun_position(jd, sun_vector, record.sun);
+        // By hypot, which cannot overflow where the squares would: the
+        // length adds no fault of its own to those of the chain.
+        record.sun_distance = std::hypot(sun_vector.x, sun_vector.y, sun_vector.z);
         // 3. The mean elements.
         PlanetTable<PlanetElements> elements{};
         planet_elements(jd, elements);

@@ -10,6 +10,7 @@
 
 #include <planete/ephemeris.hpp>
 #include <planete/julian_date.hpp>
+#include <planete/observer.hpp>
 
 using namespace planete;
 
@@ -123,6 +124,27 @@ TEST(NoAllocation, FullComputation) {
         EXPECT_EQ(allocations - before, 0) << "second " << second;
         EXPECT_TRUE(status.ok()) << "second " << second;
         EXPECT_GE(record.sun.right_ascension, 0.0); // the run did happen
+    }
+}
+
+// The observer's routines: one instant seen from a place, its phases, and
+// the events of whole days (an ordinary one and a polar one).
+TEST(NoAllocation, ObserverSkyAndEvents) {
+    const planete::ObserverPlace places[] = {{46.77, 23.59, 360.0}, {78.22, 15.65, 0.0}};
+    for (const planete::ObserverPlace& place : places) {
+        InstantRecord record{};
+        planete::ObservedInstant observed{};
+        planete::PhaseRecord phases{};
+        planete::DayEvents events{};
+        const long before = allocations;
+        const JulianDate jd{2451899.5};
+        const bool ok = compute_instant(jd, WarningSink{ignore_line, nullptr}, record).ok();
+        planete::observe_instant(jd, record, place, planete::standard_atmosphere, observed);
+        planete::phase_and_elongation(jd, record, phases);
+        const bool events_ok = planete::day_events(jd, place, events).ok();
+        EXPECT_EQ(allocations - before, 0) << "latitude " << place.latitude;
+        EXPECT_TRUE(ok && events_ok);
+        EXPECT_GT(events.count, 0); // the search did happen
     }
 }
 

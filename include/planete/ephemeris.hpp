@@ -69,6 +69,7 @@ struct PlanetGeometry {
 // The figures of one instant.
 struct InstantRecord {
     EquatorialPosition sun;                  // geocentric, apparent
+    double sun_distance;                     // R, Earth to Sun, AU
     PlanetTable<EquatorialPosition> planets; // geocentric, geometric
     PlanetTable<double> magnitudes;          // apparent visual magnitudes
     PlanetTable<PlanetGeometry> geometry;    // r, Δ, phase angle
@@ -110,7 +111,8 @@ struct WarningSink {
 
 // The computation of one instant, in the order of the dialogue of the program
 // planete, each routine called once:
-//   2. sun_position: the Sun's place and its rectangular vector;
+//   2. sun_position: the Sun's place and its rectangular vector, whose
+//      length is the Sun's distance;
 //   3. planet_elements: the mean elements of the seven planets;
 //   4. planet_position for Mercury to Neptune in turn: each planet's place,
 //      magnitude and geometry;

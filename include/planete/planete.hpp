@@ -4,3 +4,4 @@
 
 #include <planete/ephemeris.hpp>
 #include <planete/julian_date.hpp>
+#include <planete/observer.hpp>

@@ -1,0 +1,116 @@
+// Cost of the observer's work beside one computation of an instant, measured
+// in the same run: a year of events of the nine bodies at one place
+// (day_events on 365 days), and one table row with the place added
+// (compute_instant, observe_instant and phase_and_elongation). After the
+// benchmarks the ratios of their medians (or of their means with a single
+// repetition) to the one-instant computation are printed.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <planete/ephemeris.hpp>
+#include <planete/observer.hpp>
+
+namespace {
+
+using namespace planete;
+
+constexpr ObserverPlace cluj{46.77, 23.59, 360.0};
+
+// Distinct instants over ±2 centuries around 2000 (Julian dates).
+std::vector<double> instants() {
+    std::vector<double> jd(4096);
+    for (std::size_t k = 0; k < jd.size(); ++k) {
+        jd[k] = 2451545.0 + (static_cast<double>(k) - 2048.0) * 35.87963 + 0.0142882;
+    }
+    return jd;
+}
+
+void OneInstant(benchmark::State& state) {
+    const std::vector<double> jd = instants();
+    InstantRecord record{};
+    std::size_t k = 0;
+    for (auto _ : state) {
+        Status status = compute_instant(JulianDate{jd[k]}, WarningSink{}, record);
+        benchmark::DoNotOptimize(status);
+        benchmark::DoNotOptimize(record);
+        k = (k + 1) % jd.size();
+    }
+}
+BENCHMARK(OneInstant);
+
+void RowWithPlace(benchmark::State& state) {
+    const std::vector<double> jd = instants();
+    InstantRecord record{};
+    ObservedInstant observed{};
+    PhaseRecord phases{};
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const JulianDate t{jd[k]};
+        Status status = compute_instant(t, WarningSink{}, record);
+        observe_instant(t, record, cluj, standard_atmosphere, observed);
+        phase_and_elongation(t, record, phases);
+        benchmark::DoNotOptimize(status);
+        benchmark::DoNotOptimize(observed);
+        benchmark::DoNotOptimize(phases);
+        k = (k + 1) % jd.size();
+    }
+}
+BENCHMARK(RowWithPlace);
+
+// One iteration is a whole year: the 365 local days of 2001 at Cluj (UT+2).
+void YearOfEvents(benchmark::State& state) {
+    DayEvents events{};
+    for (auto _ : state) {
+        for (int day = 0; day < 365; ++day) {
+            Status status = day_events(JulianDate{2451910.5 - 2.0 / 24.0 + day}, cluj, events);
+            benchmark::DoNotOptimize(status);
+            benchmark::DoNotOptimize(events);
+        }
+    }
+}
+BENCHMARK(YearOfEvents)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's median (or mean, or its one run) real time, ns.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> median;
+    std::map<std::string, double> single;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            const double ns =
+                run.GetAdjustedRealTime() * (run.time_unit == benchmark::kMillisecond ? 1e6 : 1.0);
+            if (run.aggregate_name == "median") {
+                median[run.run_name.function_name] = ns;
+            } else if (run.aggregate_name.empty()) {
+                single[run.run_name.function_name] = ns;
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    double time_of(const std::string& name) const {
+        const auto m = median.find(name);
+        return m != median.end() ? m->second : single.at(name);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double instant = reporter.time_of("OneInstant");
+    std::printf("\none instant %.1f ns\n", instant);
+    std::printf("row with the place: %.2f one-instant computations\n",
+                reporter.time_of("RowWithPlace") / instant);
+    std::printf("a year of events, nine bodies: %.0f one-instant computations\n",
+                reporter.time_of("YearOfEvents") / instant);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,44 @@
+#include "ephemeris/body_place.hpp"
+
+#include <cmath>
+
+#include "moon/moon_ecliptic.hpp"
+#include "moon/moon_equatorial.hpp"
+#include "moon/moon_parallax.hpp"
+#include "planets/planet_elements.hpp"
+#include "planets/planet_position.hpp"
+#include "sun/sun_position.hpp"
+
+namespace planete {
+
+void body_place(Body body, JulianDate jd, const WarningSink& warnings, BodyPlace& place) {
+    if (body == Body::moon) {
+        // 3.
+        double longitude = 0.0;
+        double latitude = 0.0;
+        moon_ecliptic(jd, longitude, latitude);
+        moon_equatorial(jd, longitude, latitude, place.position, warnings);
+        place.position.right_ascension = place.position.right_ascension / 15.0;
+        place.distance = moon_distance(jd);
+        return;
+    }
+    SunVector sun{};
+    EquatorialPosition sun_place{};
+    sun_position(jd, sun, sun_place);
+    if (body == Body::sun) {
+        // 1.
+        place.position = sun_place;
+        place.distance = std::hypot(sun.x, sun.y, sun.z);
+        return;
+    }
+    // 2.
+    PlanetTable<PlanetElements> elements{};
+    planet_elements(jd, elements);
+    const PlanetIndex p = planet_of(body);
+    PlanetTable<double> magnitudes{};
+    PlanetGeometry geometry{};
+    planet_position(elements[p], jd, sun, p, place.position, magnitudes, geometry);
+    place.distance = geometry.delta;
+}
+
+} // namespace planete

@@ -1,0 +1,36 @@
+// The geocentric place of one body, for searches that follow one body
+// through time without computing the other eight.
+#pragma once
+
+#include <planete/observer.hpp>
+
+#include "common/types.hpp"
+#include "moon/moon_equatorial.hpp"
+
+namespace planete {
+
+// One body's geocentric place of the date.
+struct BodyPlace {
+    EquatorialPosition position; // right ascension hours [0, 24), declination degrees
+    double distance;             // Earth centre to body centre, AU
+};
+
+// The place of `body` at jd, by the same routines and in the same arithmetic
+// as compute_instant, so that a body's figures here equal its figures there.
+// Steps:
+//   1. the Sun: sun_position; its distance is the length of its vector (as
+//      compute_instant takes it);
+//   2. a planet: sun_position, planet_elements and planet_position
+//      of that planet alone; its distance is Δ;
+//   3. the Moon: moon_ecliptic and moon_equatorial (right ascension divided
+//      by 15); its distance from the horizontal parallax, R⊕ / sin π
+//      (moon_horizontal_parallax).
+//   jd: the instant (days).
+//   warnings: receives moon_equatorial's pole line (the Moon only); a null
+//   sink drops it.
+//   place: written in full.
+// Faults: those of the routines it calls (FloatingFault); internal, so the
+// callers of the library see them as a Status.
+void body_place(Body body, JulianDate jd, const WarningSink& warnings, BodyPlace& place);
+
+} // namespace planete

@@ -1,0 +1,326 @@
+// The observer's sky: sidereal time, altitude and azimuth, parallax,
+// refraction, the events of a local day, phase and elongation.
+//
+// Errors: the routines here that compute only from their arguments have no
+// fault path and return their value. day_events and body_day_events follow
+// the bodies through the day with the routines of compute_instant and report
+// a floating fault the same way, as a Status (see <planete/ephemeris.hpp>); they
+// never throw.
+//
+// Conventions: angles in degrees, right ascensions in hours, distances in
+// astronomical units, instants as Julian dates of universal time (UT1 taken
+// as the UT given, as everywhere in the program). The place is not checked:
+// a latitude outside [−90, 90] or a longitude outside [−180, 180] gives
+// figures without meaning, never a fault.
+#pragma once
+
+#include <array>
+#include <cstddef>
+
+#include <planete/ephemeris.hpp>
+#include <planete/julian_date.hpp>
+
+namespace planete {
+
+// The seven planets in their table order, then the Sun and the Moon: the
+// order of the printed rows.
+enum class Body : int {
+    mercury = 1,
+    venus = 2,
+    mars = 3,
+    jupiter = 4,
+    saturn = 5,
+    uranus = 6,
+    neptune = 7,
+    sun = 8,
+    moon = 9,
+};
+
+inline constexpr int body_count = 9;
+
+inline constexpr std::array<Body, body_count> all_bodies = {
+    Body::mercury, Body::venus,   Body::mars, Body::jupiter, Body::saturn,
+    Body::uranus,  Body::neptune, Body::sun,  Body::moon};
+
+// True for Mercury to Neptune.
+constexpr bool is_planet(Body body) { return static_cast<int>(body) <= 7; }
+
+// The planet table's index of a planet body.
+constexpr PlanetIndex planet_of(Body body) { return static_cast<PlanetIndex>(body); }
+
+// A fixed table with one slot per body, indexed by Body.
+template <class T> struct BodyTable {
+    std::array<T, body_count> slot{};
+
+    constexpr T& operator[](Body b) { return slot[static_cast<std::size_t>(b) - 1]; }
+    constexpr const T& operator[](Body b) const { return slot[static_cast<std::size_t>(b) - 1]; }
+};
+
+// Where the observer stands.
+struct ObserverPlace {
+    double latitude;  // geodetic, degrees, north positive [−90, 90]
+    double longitude; // degrees, east positive [−180, 180]
+    double height;    // above sea level, metres
+};
+
+// The air that bends the light: pressure 0 is no refraction.
+struct Atmosphere {
+    double pressure;    // hPa, 0 or more
+    double temperature; // °C, above −273
+};
+
+inline constexpr Atmosphere standard_atmosphere{1010.0, 10.0};
+inline constexpr Atmosphere no_atmosphere{0.0, 10.0};
+
+// Greenwich mean sidereal time.
+//   jd: the instant (days of UT, taken as UT1).
+//   Returns: degrees [0, 360).
+// Steps:
+//   1. jd0 = the preceding 0h UT, Tu = (jd0 − 2451545) / 36525 and the
+//      seconds of the day s = (jd − jd0)·86400;
+//   2. GMST at 0h: 24110.54841 + 8640184.812866·Tu + 0.093104·Tu² −
+//      6.2e-6·Tu³ seconds;
+//   3. plus s times the ratio of sidereal to universal time,
+//      1.002737909350795 + 5.9006e-11·Tu − 5.9e-15·Tu²;
+//   4. reduced to one day of 86400 s and turned into degrees (240 s a degree).
+// Source: the IAU 1982 expression (Aoki et al. 1982), as the Explanatory
+// Supplement to the Astronomical Almanac gives it.
+// Limits: mean time (no equation of the equinoxes, at most 1.2 s); the
+// split at 0h keeps about 1e-5 s of the day at the Julian dates of today.
+double greenwich_mean_sidereal_time(JulianDate jd) noexcept;
+
+// Local mean sidereal time: GMST plus the east longitude, degrees [0, 360).
+double local_sidereal_time(JulianDate jd, double longitude) noexcept;
+
+// Hour angle of a right ascension (hours) at a local sidereal time
+// (degrees): LST − 15·α, degrees [−180, 180), positive west of the meridian.
+double hour_angle(double local_sidereal_time, double right_ascension) noexcept;
+
+// The observer's place seen from the Earth's centre, in equatorial radii.
+struct ObserverGeocentre {
+    double rho_sin_phi; // ρ·sin φ′, towards the north pole
+    double rho_cos_phi; // ρ·cos φ′, in the plane of the equator
+};
+
+// Geocentric position of the observer.
+//   place: latitude φ and height h (the longitude is not used).
+// Steps:
+//   1. u = arctan((b/a)·tan φ), the reduced latitude on the ellipsoid;
+//   2. ρ·sin φ′ = (b/a)·sin u + (h / a)·sin φ;
+//   3. ρ·cos φ′ = cos u + (h / a)·cos φ.
+// Source: Meeus, Astronomical Algorithms (1998), ch. 11, with the IAU 1976
+// ellipsoid (a = 6378.14 km, flattening 1/298.257).
+ObserverGeocentre observer_geocentre(const ObserverPlace& place) noexcept;
+
+// A body seen from the observer, on the celestial sphere and in the sky.
+struct SkyPlace {
+    double right_ascension;    // topocentric, hours [0, 24)
+    double declination;        // topocentric, degrees
+    double hour_angle;         // topocentric, degrees [−180, 180), positive west
+    double distance;           // observer to body, AU
+    double geometric_altitude; // above the horizon, no refraction, degrees
+    double altitude;           // geometric_altitude + refraction, degrees
+    double azimuth;            // from north through east, degrees [0, 360)
+};
+
+// The topocentric place and the altitude and azimuth of one body.
+//   position: geocentric right ascension (hours) and declination (degrees)
+//   of the date; distance: Earth centre to body, AU.
+//   local_sidereal_time: degrees; place, geocentre: the observer
+//   (observer_geocentre of the same place); atmosphere: for the refraction.
+// Steps:
+//   1. geocentric hour angle H = LST − 15·α;
+//   2. parallax: the body's vector (d cos δ cos H, d cos δ sin H, d sin δ),
+//      d in Earth radii, less the observer's (ρ cos φ′, 0, ρ sin φ′); its
+//      direction gives H′, δ′ and its length the distance;
+//   3. to the horizon with the geodetic latitude φ: east = −cos δ′ sin H′,
+//      north = sin δ′ cos φ − cos δ′ cos H′ sin φ, up = sin δ′ sin φ +
+//      cos δ′ cos H′ cos φ; altitude = atan2(up, √(east² + north²)),
+//      azimuth = atan2(east, north) in [0, 360);
+//   4. altitude = geometric altitude + refraction(geometric altitude).
+// The parallax is exact for a spherical body at the given distance (up to
+// about 1° for the Moon, 8.8" for the Sun). No aberration, nutation or
+// polar motion: the place is the geocentric one of the date moved by the
+// parallax alone.
+SkyPlace sky_place(const EquatorialPosition& position, double distance, double local_sidereal_time,
+                   const ObserverPlace& place, const ObserverGeocentre& geocentre,
+                   const Atmosphere& atmosphere) noexcept;
+
+// Atmospheric refraction, the apparent minus the geometric altitude.
+//   altitude: geometric altitude, degrees [−90, 90].
+//   atmosphere: pressure P (hPa) and temperature T (°C).
+//   Returns: degrees, 0 or more (about 0.48° at the horizon for 1010 hPa
+//   and 10 °C, 0 at the zenith).
+// Steps:
+//   1. h = max(altitude, −1);
+//   2. R = 1.02 / tan(h + 10.3 / (h + 5.11)) + 0.0019279 arcminutes;
+//   3. below −1°, R fades linearly to 0 at −90°: R·(altitude + 90) / 89;
+//   4. R·(P / 1010)·(283 / (273 + T)), in degrees.
+// Source: Saemundsson (1986), from the geometric altitude, as Meeus gives it
+// (formula 16.4, with his constant that makes R vanish at the zenith); the
+// scaling for pressure and temperature is the one that comes with it.
+// Limits: within about 0.1' of Bennett's and of the almanac's table above
+// the horizon, for ordinary weather; at the horizon the real refraction
+// varies by several arcminutes with the air. Below the horizon the
+// formula has a pole at −5.11° and no meaning (the line of sight meets the
+// Earth): the value held at −1° and faded to 0 keeps the apparent altitude
+// continuous and increasing, nothing more. Pressure 0 gives 0 everywhere.
+double refraction(double altitude, const Atmosphere& atmosphere) noexcept;
+
+// Every body of an instant seen from one place.
+struct ObservedInstant {
+    double local_sidereal_time; // degrees [0, 360)
+    BodyTable<SkyPlace> bodies;
+};
+
+// The sky of one instant: sky_place for the nine bodies of a record.
+//   jd: the instant of the record; record: compute_instant's figures at jd.
+//   place, atmosphere: the observer and the air.
+//   observed: written in full.
+// Steps:
+//   1. local sidereal time and the observer's geocentre;
+//   2. the planets at Δ, the Sun at R (record.sun_distance);
+//   3. the Moon at R⊕ / sin π (moon_horizontal_parallax of jd), its right
+//      ascension from the record.
+// Measured against python3-ephem: see docs/ACCURACY.md.
+void observe_instant(JulianDate jd, const InstantRecord& record, const ObserverPlace& place,
+                     const Atmosphere& atmosphere, ObservedInstant& observed) noexcept;
+
+// The Moon's phase.
+struct MoonPhase {
+    double elongation;           // geocentric angle Sun–Earth–Moon, degrees [0, 180]
+    double phase_angle;          // angle Sun–Moon–Earth, degrees [0, 180]
+    double illuminated_fraction; // (1 + cos i) / 2, 0 new to 1 full
+    bool waxing;                 // east of the Sun (the evening sky)
+};
+
+// A planet's place beside the Sun.
+struct PlanetAspect {
+    double elongation;           // geocentric angle Sun–Earth–planet, degrees [0, 180]
+    bool east;                   // east of the Sun: the evening sky; else the morning sky
+    double illuminated_fraction; // (1 + cos φ) / 2 of the phase angle φ
+};
+
+// Phase, elongation and apparent size of every body.
+struct PhaseRecord {
+    MoonPhase moon;
+    PlanetTable<PlanetAspect> planets;
+    BodyTable<double> apparent_diameter; // geocentric, degrees
+};
+
+// Phase and elongation of an instant's record.
+//   jd: the instant of the record; record: compute_instant's figures at jd.
+//   phases: written in full.
+// Steps:
+//   1. unit vectors of the Sun and of each body from their right ascension
+//      and declination; elongation ψ = the angle between the Sun's and the
+//      body's; east when (Sun × body) points to the north ecliptic pole
+//      (mean obliquity of jd), i.e. the body is ahead of the Sun in
+//      ecliptic longitude;
+//   2. the Moon's phase angle i = atan2(R sin ψ, Δ − R cos ψ), with R the
+//      Sun's and Δ the Moon's distance (R⊕ / sin π);
+//   3. a planet's illuminated fraction from its phase angle of the record;
+//   4. apparent diameters 2·arcsin(radius / distance) from the equatorial
+//      radii: Mercury 2440.53, Venus 6051.8, Mars 3396.19, Jupiter 71492,
+//      Saturn 60268, Uranus 25559, Neptune 24764 km (IAU WGCCRE 2015), the
+//      Sun 695700 km (IAU 2015 nominal), the Moon 1737.4 km.
+// Sources: Meeus, Astronomical Algorithms, ch. 41 and 48.
+// Limits: geocentric (the Moon's elongation from a place differs by up to
+// 1°); Saturn's rings are not part of its diameter nor of its fraction.
+void phase_and_elongation(JulianDate jd, const InstantRecord& record, PhaseRecord& phases) noexcept;
+
+// What happens in the sky of one body on one day.
+enum class EventKind : int {
+    rise,
+    transit, // upper culmination: the topocentric hour angle passes 0
+    set,
+    astronomical_dawn, // the Sun's centre rises through −18°
+    nautical_dawn,     // −12°
+    civil_dawn,        // −6°
+    civil_dusk,        // the Sun's centre sets through −6°
+    nautical_dusk,     // −12°
+    astronomical_dusk, // −18°
+};
+
+// A level the body did not cross on the day: above it or below it all day.
+enum class DayState : int { crosses, always_above, always_below };
+
+// The Sun's twilight levels, in the order of DayEvents::twilight.
+enum class Twilight : int { civil = 0, nautical = 1, astronomical = 2 };
+
+// Geometric topocentric altitudes of the events, degrees: the upper limb
+// at −0°34′ (refraction at the horizon folded in), the parallax applied
+// once; for the planets the centre at −0°34′, for the Sun the centre at
+// −0°50′, for the Moon the centre at −0°34′ less its topocentric
+// semidiameter. Refraction options never move these.
+inline constexpr double horizon_altitude = -34.0 / 60.0;
+inline constexpr double sun_horizon_altitude = -50.0 / 60.0;
+inline constexpr std::array<double, 3> twilight_altitudes = {-6.0, -12.0, -18.0};
+
+// The scan of a day: the altitude is sampled every hour, and each crossing is
+// bisected to within a second. Between two samples the altitude of these
+// bodies has at most one extreme; a sampled extreme that stays within
+// `extreme_margin` of a level is searched to the second, so that a body
+// that only touches a level (two crossings minutes apart) is found too.
+inline constexpr double event_scan_step = 1.0 / 24.0;    // days
+inline constexpr double event_precision = 1.0 / 86400.0; // days
+inline constexpr double extreme_margin = 1.0;            // degrees
+
+// One event of a day.
+struct SkyEvent {
+    Body body;
+    EventKind kind;
+    JulianDate time; // UT
+    double azimuth;  // degrees [0, 360), from north through east
+    double altitude; // geometric topocentric altitude of the centre, degrees
+};
+
+inline constexpr int max_day_events = 96;
+
+// The events of one local day, in time order, and the levels not crossed.
+struct DayEvents {
+    std::array<SkyEvent, max_day_events> events;
+    int count;
+    bool complete;                    // false only if more events came than fit
+    BodyTable<DayState> horizon;      // rise and set
+    std::array<DayState, 3> twilight; // the Sun, by Twilight
+};
+
+// The events of the nine bodies over one local day.
+//   day_start: the instant at which the local day begins (its 0h local time
+//   expressed in UT); the day is [day_start, day_start + 1).
+//   place: the observer. events: written in full.
+// Steps:
+//   1. for each body in table order, body_day_events;
+//   2. the events merged in time order (a stable order: ties keep the body
+//      order).
+// Returns the first floating fault met, or none.
+Status day_events(JulianDate day_start, const ObserverPlace& place, DayEvents& events) noexcept;
+
+// The events of one body over one local day.
+//   body, day_start, place: as for day_events.
+//   events: cleared, then receives this body's events in time order and its
+//   states (the other bodies' states are set to always_below and mean
+//   nothing).
+// Steps:
+//   1. sample the body's geometric topocentric altitude (less the level's
+//      own part, the Moon's semidiameter) and hour angle every
+//      event_scan_step from one step before the day to one after it;
+//   2. for each level (the horizon; the Sun's three twilights): a change of
+//      side between two samples inside the day is bisected to
+//      event_precision; a sampled maximum below the level or minimum above
+//      it, within extreme_margin, is searched by golden section, and when
+//      the extreme passes the level both crossings are bisected;
+//   3. no crossing: the level's state is always_above or always_below, from
+//      the first sample;
+//   4. transit: a change of the hour angle from negative to positive,
+//      bisected the same way;
+//   5. each event's azimuth and altitude at its instant; time order.
+// Limits: measured against python3-ephem in docs/ACCURACY.md. The
+// thresholds are geometric; refraction varies by several arcminutes at the
+// horizon, so a real rise can differ by a minute or more from any
+// prediction.
+Status body_day_events(Body body, JulianDate day_start, const ObserverPlace& place,
+                       DayEvents& events) noexcept;
+
+} // namespace planete

@@ -1,0 +1,161 @@
+#include <planete/observer.hpp>
+
+#include <cmath>
+
+#include "common/angles.hpp"
+#include "common/distances.hpp"
+#include "common/fp_fault.hpp"
+#include "ephemeris/body_place.hpp"
+#include "observer/body_radii.hpp"
+#include "observer/event_search.hpp"
+
+namespace planete {
+
+namespace {
+
+// What the track of one body needs.
+struct BodyTrack {
+    Body body;
+    ObserverPlace place;
+    ObserverGeocentre geocentre;
+};
+
+// The body's geometric topocentric sky place at jd.
+SkyPlace sky_at(const BodyTrack& track, double jd) {
+    BodyPlace geocentric{};
+    body_place(track.body, JulianDate{jd}, WarningSink{}, geocentric);
+    return sky_place(geocentric.position, geocentric.distance,
+                     local_sidereal_time(JulianDate{jd}, track.place.longitude), track.place,
+                     track.geocentre, no_atmosphere);
+}
+
+// The Moon's topocentric semidiameter at a distance (AU), degrees.
+double moon_semidiameter(double distance) {
+    return degrees(std::asin(body_radius_km[Body::moon] / (distance * astronomical_unit_km)));
+}
+
+// The value compared with the levels: the geometric altitude of the centre,
+// for the Moon of its upper limb.
+void evaluate_body(const void* context, double jd, TrackPoint& point) {
+    const BodyTrack& track = *static_cast<const BodyTrack*>(context);
+    const SkyPlace sky = sky_at(track, jd);
+    point.value = sky.geometric_altitude;
+    if (track.body == Body::moon) {
+        point.value += moon_semidiameter(sky.distance);
+    }
+    point.hour_angle = sky.hour_angle;
+}
+
+void add_event(DayEvents& events, const BodyTrack& track, EventKind kind, double jd) {
+    if (events.count == max_day_events) {
+        events.complete = false;
+        return;
+    }
+    const SkyPlace sky = sky_at(track, jd);
+    events.events[static_cast<std::size_t>(events.count++)] =
+        SkyEvent{track.body, kind, JulianDate{jd}, sky.azimuth, sky.geometric_altitude};
+}
+
+// The events of one level: rising through it gives `up`, setting `down`.
+DayState add_level(DayEvents& events, const BodyTrack& track, const Track& curve,
+                   const TrackSamples& samples, double level, EventKind up, EventKind down) {
+    CrossingList crossings{};
+    level_crossings(curve, samples, level, crossings);
+    events.complete = events.complete && crossings.complete;
+    for (int k = 0; k < crossings.count; ++k) {
+        const Crossing& c = crossings.item[static_cast<std::size_t>(k)];
+        add_event(events, track, c.upward ? up : down, c.jd);
+    }
+    if (crossings.count > 0) {
+        return DayState::crosses;
+    }
+    return samples.point[first_inside_sample].value >= level ? DayState::always_above
+                                                             : DayState::always_below;
+}
+
+// Appends one body's events (steps 1 to 5 of body_day_events) and sets its
+// states. Throws FloatingFault.
+void append_body_events(Body body, JulianDate day_start, const ObserverPlace& place,
+                        DayEvents& events) {
+    const BodyTrack track{body, place, observer_geocentre(place)};
+    const Track curve{evaluate_body, &track};
+    // 1.
+    TrackSamples samples{};
+    sample_track(curve, day_start.days, samples);
+    // 2., 3.
+    const double horizon = body == Body::sun ? sun_horizon_altitude : horizon_altitude;
+    events.horizon[body] =
+        add_level(events, track, curve, samples, horizon, EventKind::rise, EventKind::set);
+    if (body == Body::sun) {
+        constexpr EventKind dawn[] = {EventKind::civil_dawn, EventKind::nautical_dawn,
+                                      EventKind::astronomical_dawn};
+        constexpr EventKind dusk[] = {EventKind::civil_dusk, EventKind::nautical_dusk,
+                                      EventKind::astronomical_dusk};
+        for (std::size_t k = 0; k < twilight_altitudes.size(); ++k) {
+            events.twilight[k] =
+                add_level(events, track, curve, samples, twilight_altitudes[k], dawn[k], dusk[k]);
+        }
+    }
+    // 4.
+    CrossingList passages{};
+    meridian_passages(curve, samples, passages);
+    for (int k = 0; k < passages.count; ++k) {
+        add_event(events, track, EventKind::transit, passages.item[static_cast<std::size_t>(k)].jd);
+    }
+}
+
+// 5.: a stable insertion sort by time.
+void sort_events(DayEvents& events) {
+    for (int i = 1; i < events.count; ++i) {
+        const SkyEvent e = events.events[static_cast<std::size_t>(i)];
+        int k = i;
+        while (k > 0 && events.events[static_cast<std::size_t>(k - 1)].time.days > e.time.days) {
+            events.events[static_cast<std::size_t>(k)] =
+                events.events[static_cast<std::size_t>(k - 1)];
+            --k;
+        }
+        events.events[static_cast<std::size_t>(k)] = e;
+    }
+}
+
+void clear_events(DayEvents& events) {
+    events.count = 0;
+    events.complete = true;
+    for (const Body b : all_bodies) {
+        events.horizon[b] = DayState::always_below;
+    }
+    events.twilight.fill(DayState::always_below);
+}
+
+} // namespace
+
+Status body_day_events(Body body, JulianDate day_start, const ObserverPlace& place,
+                       DayEvents& events) noexcept {
+    clear_events(events);
+    try {
+        fp_clear_flags();
+        append_body_events(body, day_start, place, events);
+    } catch (const FloatingFault& fault) {
+        return Status{fault.number, fault.location};
+    }
+    sort_events(events);
+    return Status{FaultNumber::none, {}};
+}
+
+Status day_events(JulianDate day_start, const ObserverPlace& place, DayEvents& events) noexcept {
+    clear_events(events);
+    try {
+        fp_clear_flags();
+        // 1.
+        for (const Body body : all_bodies) {
+            append_body_events(body, day_start, place, events);
+        }
+    } catch (const FloatingFault& fault) {
+        return Status{fault.number, fault.location};
+    }
+    // 2.
+    sort_events(events);
+    return Status{FaultNumber::none, {}};
+}
+
+} // namespace planete

@@ -1,0 +1,207 @@
+// The events of whole days against python3-ephem 4.1 (Debian's package,
+// /usr/bin/python3), by name: an ordinary day at Cluj, Longyearbyen at the
+// two solstices, a Sun that shows for 45 minutes between two hourly samples,
+// and a day without moonrise. Each ephem figure comes from
+//   o = ephem.Observer(); o.lat, o.lon, o.elevation = ...; o.pressure = 0
+//   o.horizon = '-0:34' (upper limb for the Sun and the Moon), or
+//   '-6', '-12', '-18' with use_center=True for the twilights;
+//   o.date = day start; o.next_rising(body), o.next_setting(body),
+//   o.next_transit(body), repeated while inside the day;
+//   AlwaysUpError / NeverUpError give the states.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <cstdio>
+#include <planete/observer.hpp>
+#include <vector>
+
+namespace {
+
+using namespace planete;
+
+struct Expected {
+    Body body;
+    EventKind kind;
+    double jd; // ephem's instant
+};
+
+struct DayCase {
+    const char* name;
+    ObserverPlace place;
+    double day_start;
+    std::vector<Expected> events; // every event of the Sun and the Moon, in time order
+    DayState sun_horizon;
+    std::array<DayState, 3> twilight;
+    DayState moon_horizon;
+};
+
+constexpr DayState crosses = DayState::crosses;
+constexpr DayState above = DayState::always_above;
+constexpr DayState below = DayState::always_below;
+constexpr double utc_plus_2 = 2.0 / 24.0;
+
+const DayCase day_cases[] = {
+    {"Cluj 2000-01-01 (UT+2)",
+     {46.77, 23.59, 360.0},
+     2451544.5 - utc_plus_2,
+     {{Body::moon, EventKind::rise, 2451544.537525},
+      {Body::sun, EventKind::astronomical_dawn, 2451544.680683},
+      {Body::sun, EventKind::nautical_dawn, 2451544.706270},
+      {Body::sun, EventKind::civil_dawn, 2451544.732982},
+      {Body::sun, EventKind::rise, 2451544.757336},
+      {Body::moon, EventKind::transit, 2451544.766474},
+      {Body::sun, EventKind::transit, 2451544.936733},
+      {Body::moon, EventKind::set, 2451544.989941},
+      {Body::sun, EventKind::set, 2451545.116238},
+      {Body::sun, EventKind::civil_dusk, 2451545.140594},
+      {Body::sun, EventKind::nautical_dusk, 2451545.167309},
+      {Body::sun, EventKind::astronomical_dusk, 2451545.192900}},
+     crosses,
+     {crosses, crosses, crosses},
+     crosses},
+    {"Longyearbyen 2000-06-21: midnight Sun, the Moon below all day",
+     {78.22, 15.65, 0.0},
+     2451716.5,
+     {{Body::moon, EventKind::transit, 2451716.591614},
+      {Body::sun, EventKind::transit, 2451716.957782}},
+     above,
+     {above, above, above},
+     below},
+    {"Longyearbyen 2000-12-21: polar night, nautical twilight at noon",
+     {78.22, 15.65, 0.0},
+     2451899.5,
+     {{Body::moon, EventKind::rise, 2451899.718785},
+      {Body::sun, EventKind::astronomical_dawn, 2451899.775845},
+      {Body::moon, EventKind::transit, 2451899.814300},
+      {Body::moon, EventKind::set, 2451899.888318},
+      {Body::sun, EventKind::nautical_dawn, 2451899.915577},
+      {Body::sun, EventKind::transit, 2451899.955301},
+      {Body::sun, EventKind::nautical_dusk, 2451899.995020},
+      {Body::sun, EventKind::astronomical_dusk, 2451900.134751}},
+     below,
+     {below, crosses, crosses},
+     crosses},
+    // The Sun rises at 11:07:53 and sets at 11:53:23 UT: both samples
+    // beside it, 11:00 and 12:00, find it below the horizon (checked below).
+    {"Spitsbergen 78.30 N 11.15 E 2000-02-16: the Sun up for 45 minutes",
+     {78.30, 11.15, 0.0},
+     2451590.5,
+     {{Body::sun, EventKind::astronomical_dawn, 2451590.648702},
+      {Body::sun, EventKind::nautical_dawn, 2451590.732963},
+      {Body::sun, EventKind::civil_dawn, 2451590.820688},
+      {Body::sun, EventKind::rise, 2451590.963802},
+      {Body::sun, EventKind::transit, 2451590.978832},
+      {Body::sun, EventKind::set, 2451590.995406},
+      {Body::sun, EventKind::civil_dusk, 2451591.138771},
+      {Body::sun, EventKind::nautical_dusk, 2451591.226992},
+      {Body::sun, EventKind::astronomical_dusk, 2451591.312413},
+      {Body::moon, EventKind::transit, 2451591.371064}},
+     crosses,
+     {crosses, crosses, crosses},
+     above},
+    {"Cluj 2000-01-27 (UT+2): no moonrise",
+     {46.77, 23.59, 360.0},
+     2451570.5 - utc_plus_2,
+     {{Body::moon, EventKind::transit, 2451570.649609},
+      {Body::sun, EventKind::astronomical_dawn, 2451570.674497},
+      {Body::sun, EventKind::nautical_dawn, 2451570.699322},
+      {Body::sun, EventKind::civil_dawn, 2451570.724864},
+      {Body::sun, EventKind::rise, 2451570.747750},
+      {Body::moon, EventKind::set, 2451570.891137},
+      {Body::sun, EventKind::transit, 2451570.943234},
+      {Body::sun, EventKind::set, 2451571.139062},
+      {Body::sun, EventKind::civil_dusk, 2451571.161959},
+      {Body::sun, EventKind::nautical_dusk, 2451571.187518},
+      {Body::sun, EventKind::astronomical_dusk, 2451571.212362}},
+     crosses,
+     {crosses, crosses, crosses},
+     crosses},
+};
+
+// The Sun's and the Moon's positions are good to about 1' (docs/ACCURACY.md);
+// near the grazing noon of polar twilight a minute of altitude moves a time
+// by up to two minutes.
+constexpr double tolerance_minutes = 2.0;
+
+TEST(DayEvents, SunAndMoonAgainstEphemByName) {
+    double largest = 0.0;
+    for (const DayCase& c : day_cases) {
+        DayEvents events{};
+        ASSERT_TRUE(day_events(JulianDate{c.day_start}, c.place, events).ok()) << c.name;
+        EXPECT_TRUE(events.complete) << c.name;
+        std::vector<SkyEvent> got;
+        for (int k = 0; k < events.count; ++k) {
+            const SkyEvent& e = events.events[static_cast<std::size_t>(k)];
+            EXPECT_GE(e.time.days, c.day_start) << c.name;
+            EXPECT_LT(e.time.days, c.day_start + 1.0) << c.name;
+            if (k > 0) {
+                EXPECT_LE(events.events[static_cast<std::size_t>(k - 1)].time.days, e.time.days);
+            }
+            if (e.body == Body::sun || e.body == Body::moon) {
+                got.push_back(e);
+            }
+        }
+        ASSERT_EQ(got.size(), c.events.size()) << c.name;
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            const Expected& want = c.events[k];
+            EXPECT_EQ(got[k].body, want.body) << c.name << " event " << k;
+            EXPECT_EQ(got[k].kind, want.kind) << c.name << " event " << k;
+            const double minutes = (got[k].time.days - want.jd) * 1440.0;
+            largest = std::fmax(largest, std::fabs(minutes));
+            EXPECT_NEAR(minutes, 0.0, tolerance_minutes) << c.name << " event " << k;
+        }
+        EXPECT_EQ(events.horizon[Body::sun], c.sun_horizon) << c.name;
+        EXPECT_EQ(events.twilight, c.twilight) << c.name;
+        EXPECT_EQ(events.horizon[Body::moon], c.moon_horizon) << c.name;
+    }
+    std::printf("Sun and Moon events: largest difference from ephem %.2f minutes\n", largest);
+}
+
+TEST(DayEvents, GrazingSunLiesBelowTheHorizonAtBothSamples) {
+    // The hourly samples of the Spitsbergen day at 11h and 12h UT see the Sun
+    // below −50': only the search of the sampled maximum finds its rise.
+    const ObserverPlace place{78.30, 11.15, 0.0};
+    for (const double hour : {11.0, 12.0}) {
+        const JulianDate jd{2451590.5 + hour / 24.0};
+        InstantRecord record{};
+        ASSERT_TRUE(compute_instant(jd, WarningSink{}, record).ok());
+        ObservedInstant observed{};
+        observe_instant(jd, record, place, no_atmosphere, observed);
+        EXPECT_LT(observed.bodies[Body::sun].geometric_altitude, sun_horizon_altitude)
+            << hour << "h";
+    }
+}
+
+TEST(DayEvents, OneBodyEqualsItsShareOfTheDay) {
+    const ObserverPlace cluj{46.77, 23.59, 360.0};
+    DayEvents all{};
+    ASSERT_TRUE(day_events(JulianDate{2451544.5}, cluj, all).ok());
+    for (const Body body : all_bodies) {
+        DayEvents one{};
+        ASSERT_TRUE(body_day_events(body, JulianDate{2451544.5}, cluj, one).ok());
+        int k = 0;
+        for (int j = 0; j < all.count; ++j) {
+            const SkyEvent& e = all.events[static_cast<std::size_t>(j)];
+            if (e.body != body) {
+                continue;
+            }
+            ASSERT_LT(k, one.count);
+            EXPECT_EQ(one.events[static_cast<std::size_t>(k)].kind, e.kind);
+            EXPECT_EQ(one.events[static_cast<std::size_t>(k)].time.days, e.time.days);
+            ++k;
+        }
+        EXPECT_EQ(k, one.count);
+        EXPECT_EQ(one.horizon[body], all.horizon[body]);
+    }
+}
+
+TEST(DayEvents, AFaultIsReportedAsAStatus) {
+    // A day a hundred thousand millennia away: the planets' elements fail
+    // (|e| > 1) and the search stops with the chain's fault, not an exception.
+    DayEvents events{};
+    const Status status = day_events(JulianDate{1e12}, ObserverPlace{0.0, 0.0, 0.0}, events);
+    EXPECT_FALSE(status.ok());
+}
+
+} // namespace
