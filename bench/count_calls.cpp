@@ -2,7 +2,8 @@
 // library's sin, cos and sincos at link time (-Wl,--wrap).
 #include <cstdio>
 
-#include "bench/full_run.hpp"
+#include "ephemeris/compute_instant.hpp"
+#include "time/julian_date.hpp"
 
 extern "C" {
 double __real_sin(double);
@@ -27,11 +28,18 @@ void __wrap_sincos(double x, double* s, double* c) {
 }
 }
 
+namespace {
+void ignore_line(void*, std::string_view) {}
+} // namespace
+
 int main() {
     const int runs = 1000;
-    RunResult result{};
+    InstantRecord record{};
     for (int k = 0; k < runs; ++k) {
-        full_run(86400.0 * 36.5 * k, result);
+        const JulianDate jd = julian_date(0, 0, 0, 0, 1, 1, 2000, 86400.0 * 36.5 * k);
+        if (!compute_instant(jd, LineSink{ignore_line, nullptr}, record).ok()) {
+            return 1;
+        }
     }
     std::printf("per run: %.1f sin + %.1f cos = %.1f calls\n", double(sine_calls) / runs,
                 double(cosine_calls) / runs, double(sine_calls + cosine_calls) / runs);

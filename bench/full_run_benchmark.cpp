@@ -1,11 +1,13 @@
-// Cost of one full computation of a run, beside the cost of the same number
-// of std::sin/std::cos calls on similar arguments (the floor).
+// Cost of one full computation of a run (julian_date and compute_instant),
+// beside the cost of the same number of std::sin/std::cos calls on similar
+// arguments (the floor).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <vector>
 
-#include "bench/full_run.hpp"
+#include "ephemeris/compute_instant.hpp"
+#include "time/julian_date.hpp"
 
 namespace {
 
@@ -18,13 +20,17 @@ std::vector<double> instants() {
     return seconds;
 }
 
+void ignore_line(void*, std::string_view) {}
+
 void FullComputation(benchmark::State& state) {
     const std::vector<double> seconds = instants();
-    RunResult result{};
+    InstantRecord record{};
     std::size_t k = 0;
     for (auto _ : state) {
-        full_run(seconds[k], result);
-        benchmark::DoNotOptimize(result);
+        const JulianDate jd = julian_date(0, 0, 0, 0, 1, 1, 2000, seconds[k]);
+        Status status = compute_instant(jd, LineSink{ignore_line, nullptr}, record);
+        benchmark::DoNotOptimize(status);
+        benchmark::DoNotOptimize(record);
         k = (k + 1) % seconds.size();
     }
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 enum class FaultNumber : int {
+    none = 0,
     malformed_number = 106,
     division_by_zero = 200,
     overflow = 205,

@@ -4,14 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/fp_fault.hpp"
-#include "common/types.hpp"
 #include "dialogue/console.hpp"
-#include "moon/moon_ecliptic.hpp"
-#include "moon/moon_equatorial.hpp"
-#include "planets/planet_elements.hpp"
-#include "planets/planet_position.hpp"
-#include "sun/sun_position.hpp"
+#include "ephemeris/compute_instant.hpp"
 #include "time/julian_date.hpp"
 
 namespace {
@@ -53,13 +47,6 @@ struct Answers {
     double second;
 };
 
-struct Results {
-    EquatorialPosition sun;
-    PlanetTable<EquatorialPosition> planets;
-    PlanetTable<double> magnitude;
-    EquatorialPosition moon; // right ascension in hours
-};
-
 // Writes a prompt and reads its answer, then discards the rest of the typed line.
 std::int16_t ask_integer(std::string_view prompt) {
     console_write(prompt);
@@ -77,22 +64,14 @@ double ask_real(std::string_view prompt) {
 
 void write_warning_line(void*, std::string_view text) { console_write_line(text); }
 
-// The computations of one run, in their fixed order. Throws FloatingFault.
-void compute(const Answers& a, Results& r) {
-    fp_clear_flags();
+// The computations of one run, in their fixed order: julian_date, then the rest of
+// the chain; a floating fault ends the run with its report.
+void compute(const Answers& a, InstantRecord& record) {
     const JulianDate jd = julian_date(a.hour, a.minute, 0, 0, a.day, a.month, a.year, a.second);
-    SunVector sun_vector{};
-    sun_position(jd, sun_vector, r.sun);
-    PlanetTable<PlanetElements> elements{};
-    planet_elements(jd, elements);
-    for (PlanetIndex p : all_planets) {
-        planet_position(elements[p], jd, sun_vector, p, r.planets[p], r.magnitude);
+    const Status status = compute_instant(jd, LineSink{write_warning_line, nullptr}, record);
+    if (!status.ok()) {
+        stop_with_error(static_cast<int>(status.fault), status.location);
     }
-    double longitude = 0.0;
-    double latitude = 0.0;
-    moon_ecliptic(jd, longitude, latitude);
-    moon_equatorial(jd, longitude, latitude, r.moon, LineSink{write_warning_line, nullptr});
-    r.moon.right_ascension = r.moon.right_ascension / 15.0;
 }
 
 void write_position(std::string_view label, const EquatorialPosition& position) {
@@ -102,14 +81,14 @@ void write_position(std::string_view label, const EquatorialPosition& position) 
     console_write_fixed(position.declination, 6, 3);
 }
 
-void write_table(const Results& r) {
+void write_table(const InstantRecord& r) {
     console_write_line("");
     console_write_line(table_heading);
     console_write_line("");
     for (PlanetIndex p : all_planets) {
         write_position(planet_labels[static_cast<std::size_t>(p - 1)], r.planets[p]);
         console_write(magnitude_text);
-        console_write_fixed(r.magnitude[p], 3, 1);
+        console_write_fixed(r.magnitudes[p], 3, 1);
         console_write_line("");
     }
     console_write_line("");
@@ -140,13 +119,9 @@ void run_dialogue() {
     answers.minute = ask_integer("               MINUTUL = ");
     answers.second = ask_real("               SECUNDA = ");
 
-    Results results{};
-    try {
-        compute(answers, results);
-    } catch (const FloatingFault& fault) {
-        stop_with_error(static_cast<int>(fault.number), fault.location);
-    }
-    write_table(results);
+    InstantRecord record{};
+    compute(answers, record);
+    write_table(record);
     console_skip_line();
     end_program(0);
 }

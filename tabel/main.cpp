@@ -6,9 +6,8 @@
 
 #include <unistd.h>
 
-#include "common/fp_fault.hpp"
+#include "ephemeris/compute_instant.hpp"
 #include "tabel/arguments.hpp"
-#include "tabel/ephemeris_row.hpp"
 #include "tabel/row_output.hpp"
 
 #ifndef PLANETE_VERSION
@@ -70,12 +69,13 @@ void report_pole(void* context, std::string_view) {
                  static_cast<int>(c->instant.size()), c->instant.data());
 }
 
-void report_fault(std::string_view instant, const FloatingFault& fault) {
+void report_fault(std::string_view instant, const Status& status) {
     std::fflush(stdout);
-    std::fprintf(
-        stderr, "planete-tabel: %.*s: eroare de calcul %03d (la %04X:%04X); momentul este omis\n",
-        static_cast<int>(instant.size()), instant.data(), static_cast<int>(fault.number),
-        static_cast<unsigned>(fault.location.routine), static_cast<unsigned>(fault.location.step));
+    std::fprintf(stderr,
+                 "planete-tabel: %.*s: eroare de calcul %03d (la %04X:%04X); momentul este omis\n",
+                 static_cast<int>(instant.size()), instant.data(), static_cast<int>(status.fault),
+                 static_cast<unsigned>(status.location.routine),
+                 static_cast<unsigned>(status.location.step));
 }
 
 // Computes and writes one instant; a fault gives a message instead of a row.
@@ -85,18 +85,18 @@ bool process(const Instant& instant, RunState& state) {
     char buffer[instant_text_size];
     const std::string_view text(buffer, format_instant(instant, buffer));
     WarningContext context{text};
-    EphemerisRow row{};
-    try {
-        compute_row(instant, LineSink{report_pole, &context}, row);
-    } catch (const FloatingFault& fault) {
-        report_fault(text, fault);
+    const JulianDate jd = instant_julian_date(instant);
+    InstantRecord record{};
+    const Status status = compute_instant(jd, LineSink{report_pole, &context}, record);
+    if (!status.ok()) {
+        report_fault(text, status);
         state.fault = true;
         return true;
     }
     if (state.format == OutputFormat::csv) {
-        write_csv_row(stdout, text, row);
+        write_csv_row(stdout, text, jd, record);
     } else {
-        write_text_block(stdout, text, row);
+        write_text_block(stdout, text, jd, record);
     }
     return std::ferror(stdout) == 0;
 }

@@ -43,36 +43,37 @@ void write_csv_header(std::FILE* out) {
     std::fputc('\n', out);
 }
 
-void write_csv_row(std::FILE* out, std::string_view instant, const EphemerisRow& row) {
+void write_csv_row(std::FILE* out, std::string_view instant, JulianDate jd,
+                   const InstantRecord& record) {
     std::fwrite(instant.data(), 1, instant.size(), out);
-    write_number(out, row.jd.days);
+    write_number(out, jd.days);
     for (const PlanetIndex p : all_planets) {
-        write_number(out, row.planet[p].right_ascension);
-        write_number(out, row.planet[p].declination);
-        write_number(out, row.magnitude[p]);
-        write_number(out, row.geometry[p].r);
-        write_number(out, row.geometry[p].delta);
-        write_number(out, row.geometry[p].phase_angle);
+        write_number(out, record.planets[p].right_ascension);
+        write_number(out, record.planets[p].declination);
+        write_number(out, record.magnitudes[p]);
+        write_number(out, record.geometry[p].r);
+        write_number(out, record.geometry[p].delta);
+        write_number(out, record.geometry[p].phase_angle);
     }
-    for (const EquatorialPosition* body : {&row.sun, &row.moon}) {
+    for (const EquatorialPosition* body : {&record.sun, &record.moon}) {
         write_number(out, body->right_ascension);
         write_number(out, body->declination);
     }
     std::fputc('\n', out);
 }
 
-void write_text_block(std::FILE* out, std::string_view instant, const EphemerisRow& row) {
-    std::fprintf(out, "%.*s  JD %.9f\n", static_cast<int>(instant.size()), instant.data(),
-                 row.jd.days);
+void write_text_block(std::FILE* out, std::string_view instant, JulianDate jd,
+                      const InstantRecord& record) {
+    std::fprintf(out, "%.*s  JD %.9f\n", static_cast<int>(instant.size()), instant.data(), jd.days);
     std::fputs("corp       alfa (h)  delta (grd)    magn     r (UA)     d (UA)  faza (grd)\n", out);
     for (const PlanetIndex p : all_planets) {
-        const PlanetGeometry& g = row.geometry[p];
+        const PlanetGeometry& g = record.geometry[p];
         std::fprintf(out, "%-8s %10.6f %12.6f %7.3f %10.6f %10.6f %11.6f\n", names_of(p).label,
-                     row.planet[p].right_ascension, row.planet[p].declination, row.magnitude[p],
-                     g.r, g.delta, g.phase_angle);
+                     record.planets[p].right_ascension, record.planets[p].declination,
+                     record.magnitudes[p], g.r, g.delta, g.phase_angle);
     }
-    std::fprintf(out, "%-8s %10.6f %12.6f\n", sun_names.label, row.sun.right_ascension,
-                 row.sun.declination);
-    std::fprintf(out, "%-8s %10.6f %12.6f\n\n", moon_names.label, row.moon.right_ascension,
-                 row.moon.declination);
+    std::fprintf(out, "%-8s %10.6f %12.6f\n", sun_names.label, record.sun.right_ascension,
+                 record.sun.declination);
+    std::fprintf(out, "%-8s %10.6f %12.6f\n\n", moon_names.label, record.moon.right_ascension,
+                 record.moon.declination);
 }

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "common/fp_fault.hpp"
-
 namespace {
 
 // Integer part toward zero, as a floating value.
@@ -41,7 +39,5 @@ JulianDate julian_date(std::int16_t hour, std::int16_t minute, std::int16_t zone
                       second / 3600.0 - static_cast<double>(zone) - static_cast<double>(daylight)) /
                      24.0;
     // Step 2.
-    const JulianDate jd{julian_day_0h(day, month, year) + f};
-    fp_checkpoint(FaultRoutine::julian_date, 2);
-    return jd;
+    return JulianDate{julian_day_0h(day, month, year) + f};
 }

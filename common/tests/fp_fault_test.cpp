@@ -1,7 +1,6 @@
 // The floating-point fault checks: which fault number each bad operation
 // gives, that the first fault of a computation decides, that a result too
-// small for double stays silent, and which fault a full computation meets
-// for the enormous seconds answers a user can type.
+// small for double stays silent.
 //
 // GCC has no FENV_ACCESS pragma: every operand below is read from a volatile
 // and every result stored into one, so that no operation is folded at
@@ -13,7 +12,6 @@
 #include <limits>
 #include <optional>
 
-#include "bench/full_run.hpp"
 #include "common/fp_fault.hpp"
 
 namespace {
@@ -125,53 +123,6 @@ TEST(FloatingFault, ClearingForgetsAnEarlierOverflow) {
         fault_of([] { sink = fp_sqrt(minus_one, somewhere, 3); });
     ASSERT_TRUE(fault.has_value());
     EXPECT_EQ(fault->number, FaultNumber::invalid_operation);
-}
-
-// The full computation of a run for 2000 January 1, 0h plus an enormous
-// seconds answer, as the dialogue makes it.
-struct SecondsCase {
-    double second;
-    std::optional<FaultNumber> expected;
-    FaultRoutine routine;
-    std::uint16_t step;
-};
-
-// 3275314609120.0522 s, the first answer that fails, is T = 1037.88 from
-// J2000, where Saturn's eccentricity reaches −1. Near 1.03e90 s the Sun's
-// radius numerator 1.0000002·(1 − e²) overflows (detected at the Sun's step
-// 7 checkpoint) before Mercury's √(1 − e²) is taken; the two answers are
-// adjacent doubles, found by bisection (dialogue/tests/hostile/
-// overflow_threshold finds them again from the routines).
-// clang-format off
-const SecondsCase seconds_cases[] = {
-    {3e12,                    std::nullopt,                   FaultRoutine::julian_date, 0},
-    {57288813636.36895,       std::nullopt,                   FaultRoutine::julian_date, 0},
-    {3275314609120.052,       std::nullopt,                   FaultRoutine::julian_date, 0},
-    {3275314609120.0522,      FaultNumber::invalid_operation, FaultRoutine::planet_position, 5},
-    {4e12,                    FaultNumber::invalid_operation, FaultRoutine::planet_position, 5},
-    {1e50,                    FaultNumber::invalid_operation, FaultRoutine::planet_position, 5},
-    {1.0294317595941953e+90,  FaultNumber::invalid_operation, FaultRoutine::planet_position, 5},
-    {1.0294317595941956e+90,  FaultNumber::overflow,          FaultRoutine::sun_position, 7},
-    {1e120,                   FaultNumber::overflow,          FaultRoutine::sun_position, 4},
-    {-1e120,                  FaultNumber::overflow,          FaultRoutine::sun_position, 4},
-};
-// clang-format on
-
-TEST(FloatingFault, EnormousSecondsAnswers) {
-    for (const SecondsCase& c : seconds_cases) {
-        const std::optional<FloatingFault> fault = fault_of([&] {
-            RunResult result{};
-            full_run(c.second, result);
-        });
-        if (!c.expected) {
-            EXPECT_FALSE(fault.has_value()) << c.second << " s gave " << int(fault->number);
-            continue;
-        }
-        ASSERT_TRUE(fault.has_value()) << c.second << " s";
-        EXPECT_EQ(fault->number, *c.expected) << c.second << " s";
-        EXPECT_EQ(fault->location.routine, c.routine) << c.second << " s";
-        EXPECT_EQ(fault->location.step, c.step) << c.second << " s";
-    }
 }
 
 } // namespace

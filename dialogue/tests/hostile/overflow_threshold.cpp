@@ -8,20 +8,18 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bench/full_run.hpp"
-#include "common/fp_fault.hpp"
+#include "ephemeris/compute_instant.hpp"
+#include "time/julian_date.hpp"
 
 namespace {
 
+void ignore_line(void*, std::string_view) {}
+
 // The fault number of the computation for `second`, 0 when there is none.
 int fault_number(double second) {
-    RunResult result{};
-    try {
-        full_run(second, result);
-    } catch (const FloatingFault& fault) {
-        return static_cast<int>(fault.number);
-    }
-    return 0;
+    InstantRecord record{};
+    const JulianDate jd = julian_date(0, 0, 0, 0, 1, 1, 2000, second);
+    return static_cast<int>(compute_instant(jd, LineSink{ignore_line, nullptr}, record).fault);
 }
 
 // Positive doubles are ordered as their bit patterns.

@@ -1,6 +1,5 @@
-// A full computation of a run (julian_date, sun_position, planet_elements,
-// seven planet_position, moon_ecliptic, moon_equatorial) makes no heap
-// allocation. Every form of the global operator new is replaced by one that
+// A full computation of an instant (julian_date, then compute_instant) makes
+// no heap allocation. Every form of the global operator new is replaced by one that
 // counts, and the C allocation functions called from the test's and the
 // core's object files are wrapped at link time (-Wl,--wrap=malloc ...).
 #include <gtest/gtest.h>
@@ -9,10 +8,13 @@
 #include <cstdlib>
 #include <new>
 
-#include "bench/full_run.hpp"
+#include "ephemeris/compute_instant.hpp"
+#include "time/julian_date.hpp"
 
 namespace {
 long allocations = 0;
+
+void ignore_line(void*, std::string_view) {}
 } // namespace
 
 extern "C" {
@@ -112,11 +114,13 @@ TEST(NoAllocation, FullComputation) {
     // ten millennia away.
     const double seconds[] = {43200.0, 0.0, 57288813636.36895, -3.15576e11};
     for (const double second : seconds) {
-        RunResult result{};
+        InstantRecord record{};
         const long before = allocations;
-        full_run(second, result);
+        const JulianDate jd = julian_date(0, 0, 0, 0, 1, 1, 2000, second);
+        const Status status = compute_instant(jd, LineSink{ignore_line, nullptr}, record);
         EXPECT_EQ(allocations - before, 0) << "second " << second;
-        EXPECT_GE(result.sun.right_ascension, 0.0); // the run did happen
+        EXPECT_TRUE(status.ok()) << "second " << second;
+        EXPECT_GE(record.sun.right_ascension, 0.0); // the run did happen
     }
 }
 

@@ -1,0 +1,118 @@
+// The whole computation of an instant: the figures of J2000 against the
+// reference tables of the Sun and the planets, and the status of the faults
+// that enormous seconds answers and far Julian dates meet.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+
+#include "ephemeris/compute_instant.hpp"
+#include "time/julian_date.hpp"
+
+namespace {
+
+struct PlanetReference {
+    PlanetIndex p;
+    double right_ascension; // hours
+    double declination;     // degrees
+    double phase_angle;     // degrees
+    double magnitude;
+};
+
+// clang-format off
+const PlanetReference references[] = {
+    {mercury, 18.138939, -24.420248, 18.215430, -0.497712},
+    {venus,   15.993162, -18.450595, 58.903786, -3.635628},
+    {mars,    22.034244, -13.183722, 31.466334,  1.220585},
+    {jupiter,  1.596979,   8.631160, 11.025357, -2.157649},
+    {saturn,   2.571649,  12.548548,  5.332543,  0.155783},
+    {uranus,  21.218472, -16.790237,  1.632024,  6.229110},
+    {neptune, 20.324412, -19.322996,  0.707877,  7.861123},
+};
+// clang-format on
+
+constexpr double tolerance = 2e-6; // the references are given to 6 decimals
+
+void no_warning(void*, std::string_view) { ADD_FAILURE() << "unexpected pole warning"; }
+
+const LineSink no_warnings{no_warning, nullptr};
+
+TEST(ComputeInstant, ReferenceInstantJ2000) {
+    InstantRecord record{};
+    const Status status = compute_instant(JulianDate{2451545.0}, no_warnings, record);
+    ASSERT_TRUE(status.ok());
+    EXPECT_NEAR(record.sun.right_ascension, 18.751803, tolerance);
+    EXPECT_NEAR(record.sun.declination, -23.032887, tolerance);
+    double largest = 0.0;
+    for (const PlanetReference& ref : references) {
+        const double got[] = {record.planets[ref.p].right_ascension,
+                              record.planets[ref.p].declination, record.geometry[ref.p].phase_angle,
+                              record.magnitudes[ref.p]};
+        const double want[] = {ref.right_ascension, ref.declination, ref.phase_angle,
+                               ref.magnitude};
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(got[k], want[k], tolerance) << "planet " << ref.p << " value " << k;
+            largest = std::fmax(largest, std::fabs(got[k] - want[k]));
+        }
+    }
+    std::printf("largest difference from the reference table: %.3g\n", largest);
+    // The Moon's right ascension is in hours.
+    EXPECT_GE(record.moon.right_ascension, 0.0);
+    EXPECT_LT(record.moon.right_ascension, 24.0);
+}
+
+// 2000 January 1, 0h plus an enormous seconds answer, as the dialogue makes it.
+struct SecondsCase {
+    double second;
+    std::optional<FaultNumber> expected;
+    FaultRoutine routine;
+    std::uint16_t step;
+};
+
+// 3275314609120.0522 s, the first answer that fails, is T = 1037.88 from
+// J2000, where Saturn's eccentricity reaches −1. Near 1.03e90 s the Sun's
+// radius numerator 1.0000002·(1 − e²) overflows (detected at the Sun's step
+// 7 checkpoint) before Mercury's √(1 − e²) is taken; the two answers are
+// adjacent doubles, found by bisection (dialogue/tests/hostile/
+// overflow_threshold finds them again from the routines).
+// clang-format off
+const SecondsCase seconds_cases[] = {
+    {3e12,                    std::nullopt,                   FaultRoutine::sun_position, 0},
+    {57288813636.36895,       std::nullopt,                   FaultRoutine::sun_position, 0},
+    {3275314609120.052,       std::nullopt,                   FaultRoutine::sun_position, 0},
+    {3275314609120.0522,      FaultNumber::invalid_operation, FaultRoutine::planet_position, 5},
+    {4e12,                    FaultNumber::invalid_operation, FaultRoutine::planet_position, 5},
+    {1e50,                    FaultNumber::invalid_operation, FaultRoutine::planet_position, 5},
+    {1.0294317595941953e+90,  FaultNumber::invalid_operation, FaultRoutine::planet_position, 5},
+    {1.0294317595941956e+90,  FaultNumber::overflow,          FaultRoutine::sun_position, 7},
+    {1e120,                   FaultNumber::overflow,          FaultRoutine::sun_position, 4},
+    {-1e120,                  FaultNumber::overflow,          FaultRoutine::sun_position, 4},
+};
+// clang-format on
+
+TEST(ComputeInstant, EnormousSecondsAnswers) {
+    for (const SecondsCase& c : seconds_cases) {
+        InstantRecord record{};
+        const JulianDate jd = julian_date(0, 0, 0, 0, 1, 1, 2000, c.second);
+        const Status status = compute_instant(jd, no_warnings, record);
+        if (!c.expected) {
+            EXPECT_TRUE(status.ok()) << c.second << " s gave " << int(status.fault);
+            continue;
+        }
+        EXPECT_EQ(status.fault, *c.expected) << c.second << " s";
+        EXPECT_EQ(status.location.routine, c.routine) << c.second << " s";
+        EXPECT_EQ(status.location.step, c.step) << c.second << " s";
+    }
+}
+
+// A fault does not carry over: the flags are cleared at the start of each
+// computation, so an ordinary instant after a fault is computed in full.
+TEST(ComputeInstant, AFaultDoesNotCarryOver) {
+    InstantRecord record{};
+    ASSERT_EQ(compute_instant(JulianDate{1e300}, no_warnings, record).fault, FaultNumber::overflow);
+    EXPECT_TRUE(compute_instant(JulianDate{2451545.0}, no_warnings, record).ok());
+    EXPECT_NEAR(record.sun.right_ascension, 18.751803, tolerance);
+}
+
+} // namespace
