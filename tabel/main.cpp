@@ -4,11 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "ephemeris/compute_instant.hpp"
 #include "tabel/arguments.hpp"
 #include "tabel/row_output.hpp"
+#include "tabel/system.hpp"
 
 #ifndef PLANETE_VERSION
 #define PLANETE_VERSION "necunoscuta"
@@ -146,6 +145,7 @@ int exit_code(const RunState& state) {
 } // namespace
 
 int main(int argc, char** argv) {
+    use_binary_standard_streams();
     Options options;
     UsageError error;
     if (!parse_arguments(argc, argv, options, error)) {
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     const bool reads_input = !options.has_range && options.instants.empty();
-    if (reads_input && isatty(STDIN_FILENO) == 1) {
+    if (reads_input && standard_input_is_terminal()) {
         // Someone at a terminal who typed the bare name: say what is awaited.
         std::fputs(usage_text, stderr);
         std::fputs(stdin_hint, stderr);
