@@ -9,20 +9,15 @@ Usage: /usr/bin/python3 test_pipe_windows.py LINUX_PLANETE PLANETE_EXE
 
 import os
 import random
-import shutil
-import sys
 import unittest
 from concurrent.futures import ThreadPoolExecutor
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-DIALOGUE_TESTS = os.path.join(HERE, "..", "..", "dialogue", "tests")
-sys.path.insert(0, os.path.join(DIALOGUE_TESTS, "e2e"))
-sys.path.insert(0, os.path.join(DIALOGUE_TESTS, "hostile"))
+from wine_support import command, programs_from_arguments
 
-import test_faults  # noqa: E402
+import test_faults  # noqa: E402 (found through wine_support's path)
 import test_pipe  # noqa: E402
 from screen_texts import REFERENCE_ANSWERS  # noqa: E402
-from terminal_harness import run_piped, skip_or_fail  # noqa: E402
+from terminal_harness import run_piped  # noqa: E402
 
 LINUX = None
 WINDOWS = None
@@ -67,8 +62,7 @@ def piped_cases():
 
 
 def outcome(program, data, kind):
-    argv = ["wine", program] if program.endswith(".exe") else [program]
-    result = run_piped(argv, data, stdin_kind=kind, timeout=120)
+    result = run_piped(command(program), data, stdin_kind=kind, timeout=120)
     return result.timed_out, result.exit_code, result.exit_signal, result.output, result.stderr
 
 
@@ -92,10 +86,5 @@ class PipedLikeLinux(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    LINUX, WINDOWS = (os.path.abspath(p) for p in sys.argv[1:3])
-    del sys.argv[1:3]
-    if shutil.which("wine") is None:
-        skip_or_fail("wine")
-    if not os.access(LINUX, os.X_OK):
-        skip_or_fail(f"the Linux build's {LINUX}")
+    LINUX, WINDOWS = programs_from_arguments(2)
     unittest.main(verbosity=2)

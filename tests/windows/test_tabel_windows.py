@@ -17,15 +17,10 @@ Usage: /usr/bin/python3 test_tabel_windows.py LINUX_PLANETE_TABEL PLANETE_TABEL_
 
 import csv
 import io
-import os
-import shutil
 import subprocess
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dialogue", "tests", "e2e"))
-
-from terminal_harness import skip_or_fail  # noqa: E402
+from wine_support import command, programs_from_arguments
 
 LINUX = None
 WINDOWS = None
@@ -49,8 +44,7 @@ STDIN_INSTANTS = b"# CR LF\r\n2000-01-01T12:00\r\nJD2451545.25\r\n\r\nnu este un
 
 
 def run(program, args, data=None):
-    argv = ["wine", program, *args] if program.endswith(".exe") else [program, *args]
-    done = subprocess.run(argv, input=data, capture_output=True, timeout=600)
+    done = subprocess.run(command(program, *args), input=data, capture_output=True, timeout=600)
     return done.stdout, done.stderr, done.returncode
 
 
@@ -173,10 +167,5 @@ class TabelAgainstLinux(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    LINUX, WINDOWS = (os.path.abspath(p) for p in sys.argv[1:3])
-    del sys.argv[1:3]
-    if shutil.which("wine") is None:
-        skip_or_fail("wine")
-    if not os.access(LINUX, os.X_OK):
-        skip_or_fail(f"the Linux build's {LINUX}")
+    LINUX, WINDOWS = programs_from_arguments(2)
     unittest.main(verbosity=2)
