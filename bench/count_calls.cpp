@@ -2,8 +2,8 @@
 // library's sin, cos and sincos at link time (-Wl,--wrap).
 #include <cstdio>
 
-#include "ephemeris/compute_instant.hpp"
-#include "time/julian_date.hpp"
+#include <planete/ephemeris.hpp>
+#include <planete/julian_date.hpp>
 
 extern "C" {
 double __real_sin(double);
@@ -34,10 +34,12 @@ void ignore_line(void*, std::string_view) {}
 
 int main() {
     const int runs = 1000;
-    InstantRecord record{};
+    planete::InstantRecord record{};
     for (int k = 0; k < runs; ++k) {
-        const JulianDate jd = julian_date(0, 0, 0, 0, 1, 1, 2000, 86400.0 * 36.5 * k);
-        if (!compute_instant(jd, LineSink{ignore_line, nullptr}, record).ok()) {
+        const planete::JulianDate jd =
+            planete::julian_date(0, 0, 0, 0, 1, 1, 2000, 86400.0 * 36.5 * k);
+        if (!planete::compute_instant(jd, planete::WarningSink{ignore_line, nullptr}, record)
+                 .ok()) {
             return 1;
         }
     }

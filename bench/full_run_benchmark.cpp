@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "ephemeris/compute_instant.hpp"
-#include "time/julian_date.hpp"
+#include <planete/ephemeris.hpp>
+#include <planete/julian_date.hpp>
 
 namespace {
 
@@ -24,11 +24,12 @@ void ignore_line(void*, std::string_view) {}
 
 void FullComputation(benchmark::State& state) {
     const std::vector<double> seconds = instants();
-    InstantRecord record{};
+    planete::InstantRecord record{};
     std::size_t k = 0;
     for (auto _ : state) {
-        const JulianDate jd = julian_date(0, 0, 0, 0, 1, 1, 2000, seconds[k]);
-        Status status = compute_instant(jd, LineSink{ignore_line, nullptr}, record);
+        const planete::JulianDate jd = planete::julian_date(0, 0, 0, 0, 1, 1, 2000, seconds[k]);
+        planete::Status status =
+            planete::compute_instant(jd, planete::WarningSink{ignore_line, nullptr}, record);
         benchmark::DoNotOptimize(status);
         benchmark::DoNotOptimize(record);
         k = (k + 1) % seconds.size();

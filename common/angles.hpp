@@ -3,6 +3,8 @@
 
 #include <numbers>
 
+namespace planete {
+
 inline constexpr double pi = std::numbers::pi;
 
 // x degrees in radians, as x·π/180.
@@ -19,3 +21,5 @@ enum class AngleUnit { radians, degrees };
 // Quadrant I keeps a, II and III add a half turn, IV a full turn; a zero y
 // with a zero or negative-zero a counts as quadrant I. Result in [0, full turn).
 double resolve_quadrant(double a, double y, AngleUnit unit);
+
+} // namespace planete

@@ -3,6 +3,8 @@
 #include <cfenv>
 #include <cmath>
 
+namespace planete {
+
 namespace {
 
 // A bad operand found at `routine`/`step`: if a result overflowed before
@@ -11,7 +13,7 @@ namespace {
     if (std::fetestexcept(FE_OVERFLOW) != 0) {
         number = FaultNumber::overflow;
     }
-    throw FloatingFault{number, {routine, step}};
+    throw FloatingFault{number, fault_location(routine, step)};
 }
 
 } // namespace
@@ -20,7 +22,7 @@ void fp_clear_flags() { std::feclearexcept(FE_ALL_EXCEPT); }
 
 void fp_checkpoint(FaultRoutine routine, std::uint16_t step) {
     if (std::fetestexcept(FE_OVERFLOW) != 0) {
-        throw FloatingFault{FaultNumber::overflow, {routine, step}};
+        throw FloatingFault{FaultNumber::overflow, fault_location(routine, step)};
     }
 }
 
@@ -44,3 +46,5 @@ double fp_log(double x, FaultRoutine routine, std::uint16_t step) {
     }
     return std::log(x);
 }
+
+} // namespace planete

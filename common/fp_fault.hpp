@@ -12,41 +12,34 @@
 //
 // A fault's location is two 16-bit numbers printed as XXXX:YYYY: the routine
 // that detected it (FaultRoutine below) and the step of that routine's
-// algorithm, as its header comment numbers the steps.
+// algorithm, as its header comment numbers the steps. FloatingFault stays
+// inside the library: compute_instant turns it into its Status.
 #pragma once
 
 #include <cstdint>
 
-enum class FaultNumber : int {
-    none = 0,
-    malformed_number = 106,
-    division_by_zero = 200,
-    overflow = 205,
-    invalid_operation = 207,
-};
+#include <planete/ephemeris.hpp>
+
+#if defined(__FAST_MATH__)
+#error "the computing routines must be compiled without -ffast-math"
+#endif
+
+namespace planete {
 
 // The high half of a fault location: which routine detected the fault.
 enum class FaultRoutine : std::uint16_t {
-    console_read_integer = 0x0102,
-    console_read_real = 0x0103,
-    julian_date = 0x0201,
-    julian_day_0h = 0x0202,
     sun_position = 0x0301,
     planet_elements = 0x0401,
-    solve_kepler = 0x0402,
     planet_position = 0x0403,
     moon_ecliptic = 0x0501,
     moon_equatorial = 0x0502,
-    mean_obliquity = 0x0503,
 };
 
-struct FaultLocation {
-    FaultRoutine routine;
-    std::uint16_t step;
-};
+constexpr FaultLocation fault_location(FaultRoutine routine, std::uint16_t step) {
+    return FaultLocation{static_cast<std::uint16_t>(routine), step};
+}
 
-// Thrown by the computing routines; the dialogue turns it into the run-time
-// error report, the batch program into a message for the instant.
+// Thrown by the computing routines and caught by compute_instant.
 struct FloatingFault {
     FaultNumber number;
     FaultLocation location;
@@ -70,3 +63,5 @@ double fp_sqrt(double x, FaultRoutine routine, std::uint16_t step);
 
 // ln x, stopping with invalid_operation when x is not positive.
 double fp_log(double x, FaultRoutine routine, std::uint16_t step);
+
+} // namespace planete

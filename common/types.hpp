@@ -1,13 +1,20 @@
-// Records shared by the computing routines and the dialogue.
+// Records and constants shared by the computing routines.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <planete/ephemeris.hpp>
+#include <planete/julian_date.hpp>
 
-// The instant of a run as a Julian date: a floating-point count of days.
-struct JulianDate {
-    double days;
-};
+namespace planete {
+
+// The epochs of the time arguments and the length of a Julian century.
+inline constexpr double jd_1900 = 2415020.0; // 1899 December 31, 12h: Sun, Moon, mean obliquity
+inline constexpr double jd_2000 = 2451545.0; // 2000 January 1, 12h: the planets' elements
+inline constexpr double days_per_julian_century = 36525.0;
+
+// T, Julian centuries from an epoch: (jd − epoch) / 36525.
+constexpr double julian_centuries(JulianDate jd, double epoch) {
+    return (jd.days - epoch) / days_per_julian_century;
+}
 
 // The Sun's geocentric equatorial rectangular coordinates, astronomical units.
 // x points to the equinox, y to right ascension 6 h on the equator, z to the
@@ -17,19 +24,6 @@ struct SunVector {
     double y;
     double z;
 };
-
-// The seven planets in the order of every planet table and of the printed rows.
-enum PlanetIndex : int {
-    mercury = 1,
-    venus = 2,
-    mars = 3,
-    jupiter = 4,
-    saturn = 5,
-    uranus = 6,
-    neptune = 7,
-};
-
-inline constexpr int planet_count = 7;
 
 // One planet's mean orbital elements at an instant. Angles in degrees and never
 // reduced into [0, 360); semi-major axis in astronomical units.
@@ -42,23 +36,7 @@ struct PlanetElements {
     double mean_anomaly;        // degrees
 };
 
-// Right ascension in decimal hours (the Moon's routine delivers degrees, see
-// moon_equatorial) and declination in decimal degrees.
-struct EquatorialPosition {
-    double right_ascension;
-    double declination;
-};
+// The slot of planet p in a table of planet_count entries: 0 for Mercury.
+constexpr std::size_t slot_of(PlanetIndex p) { return static_cast<std::size_t>(p) - 1; }
 
-// A fixed table with one slot per planet, indexed by PlanetIndex 1 to 7.
-template <class T> struct PlanetTable {
-    std::array<T, planet_count> slot{};
-
-    constexpr T& operator[](PlanetIndex p) { return slot[static_cast<std::size_t>(p - 1)]; }
-    constexpr const T& operator[](PlanetIndex p) const {
-        return slot[static_cast<std::size_t>(p - 1)];
-    }
-};
-
-// Every planet in PlanetIndex order, for loops over the table.
-inline constexpr std::array<PlanetIndex, planet_count> all_planets = {
-    mercury, venus, mars, jupiter, saturn, uranus, neptune};
+} // namespace planete

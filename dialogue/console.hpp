@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "common/fp_fault.hpp"
+#include <planete/ephemeris.hpp>
+
 #include "dialogue/console_device.hpp"
 
 inline constexpr int screen_columns = 80;
@@ -47,9 +48,19 @@ void console_write_line(std::string_view text);
 void console_write_fixed(double x, int width, int decimals);
 
 // One integer answer from InputLine (16-bit, wrapped); malformed: run-time error 106.
+// Steps (the step of the error's location):
+//   1. skip characters of code 32 or less, typing new lines as needed;
+//   2. take the token, of which the first 32 characters count;
+//   3. convert it in 32 bits (malformed: 106 at step 3);
+//   4. the low 16 bits, as a signed value.
 std::int16_t console_read_integer();
 
 // One real answer from InputLine; malformed: run-time error 106.
+// Steps (the step of the error's location):
+//   1. skip as console_read_integer does;
+//   2. take the token, of which the first 64 characters count;
+//   3. check its form (malformed: 106 at step 3);
+//   4. its value, correctly rounded (too large for a double: 106 at step 4).
 double console_read_real();
 
 // Consumes InputLine up to and including the next CR (and an LF right after it),
@@ -59,12 +70,23 @@ void console_skip_line();
 // Lets the user type one line into InputLine, with echo and the editing keys.
 void console_edit_line();
 
+// The error number of a malformed answer.
+inline constexpr int malformed_number_error = 106;
+
+// The routines of the console that report a malformed answer, as the high half
+// of its location.
+enum class ConsoleRoutine : std::uint16_t {
+    console_read_integer = 0x0102,
+    console_read_real = 0x0103,
+};
+
 // The run-time error report "Runtime error NNN at XXXX:YYYY." and a line end, then
 // the end of the program with exit code `number`. XXXX is the routine that found the
-// failure: high byte its subsystem (01 dialogue, 02 time, 03 Sun, 04 planets, 05
-// Moon), low byte the routine within it (FaultRoutine); YYYY the step of that
-// routine's algorithm where it was found (for the readers, GrammarStep).
-[[noreturn]] void stop_with_error(int number, FaultLocation location);
+// failure: high byte its subsystem (01 dialogue, 03 Sun, 04 planets, 05 Moon), low
+// byte the routine within it (ConsoleRoutine, or the library's routine of a
+// floating fault); YYYY the step of that routine's algorithm where it was found (for
+// the readers, GrammarStep).
+[[noreturn]] void stop_with_error(int number, planete::FaultLocation location);
 
 // Ends the program with the exit code; nothing is written.
 [[noreturn]] void end_program(int exit_code);

@@ -180,7 +180,7 @@ void console_write_fixed(double x, int width, int decimals) {
     check_break();
 }
 
-void stop_with_error(int number, FaultLocation location) {
+void stop_with_error(int number, planete::FaultLocation location) {
     char report[48];
     const int length = std::snprintf(report, sizeof report, "Runtime error %03d at %04X:%04X.",
                                      number % 1000, static_cast<unsigned>(location.routine),

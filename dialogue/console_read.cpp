@@ -38,9 +38,9 @@ std::int16_t console_read_integer() {
     char token[integer_token_length];
     const IntegerAnswer answer = parse_integer_token(take_token(token, integer_token_length));
     if (answer.failed != GrammarStep::none) {
-        stop_with_error(
-            static_cast<int>(FaultNumber::malformed_number),
-            {FaultRoutine::console_read_integer, static_cast<std::uint16_t>(answer.failed)});
+        stop_with_error(malformed_number_error,
+                        {static_cast<std::uint16_t>(ConsoleRoutine::console_read_integer),
+                         static_cast<std::uint16_t>(answer.failed)});
     }
     return answer.value;
 }
@@ -49,9 +49,9 @@ double console_read_real() {
     char token[real_token_length];
     const RealAnswer answer = parse_real_token(take_token(token, real_token_length));
     if (answer.failed != GrammarStep::none) {
-        stop_with_error(
-            static_cast<int>(FaultNumber::malformed_number),
-            {FaultRoutine::console_read_real, static_cast<std::uint16_t>(answer.failed)});
+        stop_with_error(malformed_number_error,
+                        {static_cast<std::uint16_t>(ConsoleRoutine::console_read_real),
+                         static_cast<std::uint16_t>(answer.failed)});
     }
     return answer.value;
 }

@@ -22,6 +22,58 @@ int hex_value(char c) {
     return -1;
 }
 
+// A cursor over a real answer's token.
+struct TokenCursor {
+    std::string_view text;
+    std::size_t at = 0;
+
+    bool at_end() const { return at == text.size(); }
+    bool take(char c) {
+        if (!at_end() && text[at] == c) {
+            ++at;
+            return true;
+        }
+        return false;
+    }
+    // An optional sign; true when it is '-'.
+    bool take_sign() {
+        if (take('-')) {
+            return true;
+        }
+        take('+');
+        return false;
+    }
+    // The decimal digits from the cursor on, possibly none.
+    std::string_view take_digits() {
+        const std::size_t start = at;
+        while (!at_end() && is_digit(text[at])) {
+            ++at;
+        }
+        return text.substr(start, at - start);
+    }
+};
+
+// An optional exponent: E or e, an optional sign and digits worth -63 to 63.
+// Returns false when it is malformed; no exponent gives 0.
+bool take_exponent(TokenCursor& cursor, int& exponent) {
+    exponent = 0;
+    if (!cursor.take('E') && !cursor.take('e')) {
+        return true;
+    }
+    const bool negative = cursor.take_sign();
+    const std::string_view digits = cursor.take_digits();
+    for (const char c : digits) {
+        if (exponent <= 63) {
+            exponent = exponent * 10 + (c - '0');
+        }
+    }
+    if (digits.empty() || exponent > 63) {
+        return false;
+    }
+    exponent = negative ? -exponent : exponent;
+    return true;
+}
+
 constexpr IntegerAnswer malformed_integer{GrammarStep::convert, 0};
 
 // Digits of the magnitude in 32 bits: decimal up to 2147483647, or hexadecimal with
@@ -117,57 +169,15 @@ IntegerAnswer parse_integer_token(std::string_view token) {
 
 RealAnswer parse_real_token(std::string_view token) {
     constexpr RealAnswer malformed{GrammarStep::convert, 0.0};
-    token = token.substr(0, real_token_length);
-    std::size_t i = 0;
-    const std::size_t n = token.size();
-    bool negative = false;
-    if (i < n && (token[i] == '+' || token[i] == '-')) {
-        negative = token[i] == '-';
-        ++i;
-    }
-    const std::size_t integer_start = i;
-    while (i < n && is_digit(token[i])) {
-        ++i;
-    }
-    const std::string_view integer_digits = token.substr(integer_start, i - integer_start);
-    std::string_view fraction_digits;
-    bool point = false;
-    if (i < n && token[i] == '.') {
-        point = true;
-        const std::size_t fraction_start = ++i;
-        while (i < n && is_digit(token[i])) {
-            ++i;
-        }
-        fraction_digits = token.substr(fraction_start, i - fraction_start);
-    }
-    if (integer_digits.empty() && !point) {
-        return malformed;
-    }
+    TokenCursor cursor{token.substr(0, real_token_length)};
+    const bool negative = cursor.take_sign();
+    const std::string_view integer_digits = cursor.take_digits();
+    const bool point = cursor.take('.');
+    const std::string_view fraction_digits = point ? cursor.take_digits() : std::string_view{};
     int exponent = 0;
-    if (i < n && (token[i] == 'E' || token[i] == 'e')) {
-        ++i;
-        bool exponent_negative = false;
-        if (i < n && (token[i] == '+' || token[i] == '-')) {
-            exponent_negative = token[i] == '-';
-            ++i;
-        }
-        const std::size_t exponent_start = i;
-        while (i < n && is_digit(token[i])) {
-            if (exponent <= 63) {
-                exponent = exponent * 10 + (token[i] - '0');
-            }
-            ++i;
-        }
-        if (i == exponent_start || exponent > 63) {
-            return malformed;
-        }
-        if (exponent_negative) {
-            exponent = -exponent;
-        }
-    }
-    if (i != n) {
+    if ((integer_digits.empty() && !point) || !take_exponent(cursor, exponent) ||
+        !cursor.at_end()) {
         return malformed;
     }
-
     return decimal_value(negative, integer_digits, fraction_digits, exponent);
 }

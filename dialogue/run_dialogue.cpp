@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include <planete/ephemeris.hpp>
+#include <planete/julian_date.hpp>
+
 #include "dialogue/console.hpp"
-#include "ephemeris/compute_instant.hpp"
-#include "time/julian_date.hpp"
 
 namespace {
+
+using planete::EquatorialPosition;
+using planete::InstantRecord;
+using planete::PlanetIndex;
 
 // clang-format off
 constexpr std::array<std::string_view, 10> title_lines = {
@@ -27,7 +32,7 @@ constexpr std::array<std::string_view, 10> title_lines = {
 constexpr std::string_view table_heading = "          COORDONATELE ECUATORIALE GEOCENTRICE SINT :";
 constexpr std::string_view table_credit  = "          Valori aproximative, din formule analitice.";
 
-constexpr std::array<std::string_view, planet_count> planet_labels = {
+constexpr std::array<std::string_view, planete::planet_count> planet_labels = {
     "          MERCUR  :  ALFA = ",
     "          VENUS   :  ALFA = ",
     "          MARTE   :  ALFA = ",
@@ -67,8 +72,10 @@ void write_warning_line(void*, std::string_view text) { console_write_line(text)
 // The computations of one run, in their fixed order: julian_date, then the rest of
 // the chain; a floating fault ends the run with its report.
 void compute(const Answers& a, InstantRecord& record) {
-    const JulianDate jd = julian_date(a.hour, a.minute, 0, 0, a.day, a.month, a.year, a.second);
-    const Status status = compute_instant(jd, LineSink{write_warning_line, nullptr}, record);
+    const planete::JulianDate jd =
+        planete::julian_date(a.hour, a.minute, 0, 0, a.day, a.month, a.year, a.second);
+    const planete::Status status =
+        planete::compute_instant(jd, planete::WarningSink{write_warning_line, nullptr}, record);
     if (!status.ok()) {
         stop_with_error(static_cast<int>(status.fault), status.location);
     }
@@ -85,8 +92,8 @@ void write_table(const InstantRecord& r) {
     console_write_line("");
     console_write_line(table_heading);
     console_write_line("");
-    for (PlanetIndex p : all_planets) {
-        write_position(planet_labels[static_cast<std::size_t>(p - 1)], r.planets[p]);
+    for (const PlanetIndex p : planete::all_planets) {
+        write_position(planet_labels[static_cast<std::size_t>(p) - 1], r.planets[p]);
         console_write(magnitude_text);
         console_write_fixed(r.magnitudes[p], 3, 1);
         console_write_line("");

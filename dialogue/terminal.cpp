@@ -150,7 +150,7 @@ public:
     bool typeahead_enter_is_lf = false;
 
 private:
-    int deliver(unsigned char byte);
+    int with_typeahead_enter(unsigned char byte);
 
     unsigned char buffer[256]{};
     std::size_t buffered = 0;
@@ -167,7 +167,7 @@ int TerminalDevice::terminal_columns() const {
     return size.ws_col;
 }
 
-int TerminalDevice::deliver(unsigned char byte) {
+int TerminalDevice::with_typeahead_enter(unsigned char byte) {
     if (typeahead > 0) {
         --typeahead;
         if (byte == '\n' && typeahead_enter_is_lf) {
@@ -179,7 +179,7 @@ int TerminalDevice::deliver(unsigned char byte) {
 
 int TerminalDevice::read_byte(int timeout_ms) {
     if (next < buffered) {
-        return deliver(buffer[next++]);
+        return with_typeahead_enter(buffer[next++]);
     }
     for (;;) {
         if (interrupt_pending != 0) {
@@ -209,7 +209,7 @@ int TerminalDevice::read_byte(int timeout_ms) {
         if (count > 0) {
             buffered = static_cast<std::size_t>(count);
             next = 1;
-            return deliver(buffer[0]);
+            return with_typeahead_enter(buffer[0]);
         }
         if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
             continue;

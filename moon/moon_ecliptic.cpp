@@ -5,6 +5,8 @@
 #include "common/angles.hpp"
 #include "common/fp_fault.hpp"
 
+namespace planete {
+
 namespace {
 
 // A periodic term: sign · coefficient · factor · sin(kD·D + kM·M + kM′·M′ + kF·F).
@@ -165,7 +167,7 @@ double sum_series(double start, const LunarTerm (&terms)[n], const LunarArgument
 } // namespace
 
 double reduce_degrees(double& x) {
-    // 1.
+    // 1. Already within one turn.
     if (0.0 <= x && x < 360.0) {
         return x;
     }
@@ -184,8 +186,8 @@ double reduce_degrees(double& x) {
 }
 
 void moon_ecliptic(JulianDate jd, double& longitude, double& latitude) {
-    // 1.
-    const double t = (jd.days - 2415020.0) / 36525.0;
+    // 1. Centuries from 1900.
+    const double t = julian_centuries(jd, jd_1900);
     const double t2 = t * t;
     const double t3 = t * t * t;
     // 2. Mean elements, degrees.
@@ -213,7 +215,7 @@ void moon_ecliptic(JulianDate jd, double& longitude, double& latitude) {
     mp = mp + 0.000817 * s1 + 0.003964 * s2 + 0.002541 * s3;
     d = d + 0.002011 * s1 + 0.003964 * s2 + 0.001964 * s3;
     f = f + 0.003964 * s2 - 0.024691 * s3 - 0.004328 * s4;
-    // 5.
+    // 5. Eccentricity factor.
     const double e = 1.0 - 0.002495 * t - 7.52e-6 * t2;
     // 6. Radians.
     const LunarArguments arg{radians(d), radians(m), radians(mp), radians(f), e};
@@ -228,3 +230,5 @@ void moon_ecliptic(JulianDate jd, double& longitude, double& latitude) {
                beta0;
     fp_checkpoint(FaultRoutine::moon_ecliptic, 8);
 }
+
+} // namespace planete

@@ -4,16 +4,13 @@
 
 #include "common/angles.hpp"
 #include "common/fp_fault.hpp"
+#include "moon/mean_obliquity.hpp"
 
-double mean_obliquity(JulianDate jd) {
-    // 1. - 2.
-    const double t = (jd.days - 2415020.0) / 36525.0;
-    return 23.452294 - 0.013012 * t - 1e-6 * t * t;
-}
+namespace planete {
 
 void moon_equatorial(JulianDate jd, double longitude, double latitude, EquatorialPosition& position,
-                     const LineSink& warnings) {
-    // 1.
+                     const WarningSink& warnings) {
+    // 1. Obliquity, latitude and longitude in radians.
     const double epsilon = radians(mean_obliquity(jd));
     const double beta = radians(latitude);
     const double lambda = radians(longitude);
@@ -21,10 +18,10 @@ void moon_equatorial(JulianDate jd, double longitude, double latitude, Equatoria
     const double s =
         std::cos(epsilon) * std::sin(beta) + std::sin(epsilon) * std::cos(beta) * std::sin(lambda);
     // 3. Guard: the right ascension is undefined at ±90°.
-    if (s == 1.0 || s == -1.0) {
+    if ((s == 1.0 || s == -1.0) && warnings.write_line != nullptr) {
         warnings.write_line(warnings.context, "  alfa nedefinit ! ");
     }
-    // 4.
+    // 4. The numerator y and the denominator x of tan α.
     const double y =
         -std::sin(epsilon) * std::sin(beta) + std::cos(epsilon) * std::cos(beta) * std::sin(lambda);
     const double x = std::cos(lambda) * std::cos(beta);
@@ -44,8 +41,10 @@ void moon_equatorial(JulianDate jd, double longitude, double latitude, Equatoria
         const double q = sin_alpha != 0.0 ? y / sin_alpha : std::sqrt(x * x + y * y);
         delta = std::atan(s / q);
     }
-    // 7.
+    // 7. Degrees.
     position.right_ascension = degrees(alpha);
     position.declination = degrees(delta);
     fp_checkpoint(FaultRoutine::moon_equatorial, 7);
 }
+
+} // namespace planete

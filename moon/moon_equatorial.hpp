@@ -1,21 +1,9 @@
 // The Moon's ecliptic coordinates to equatorial ones.
 #pragma once
 
-#include <string_view>
-
 #include "common/types.hpp"
 
-// Where moon_equatorial writes its warning line: the console in the
-// program, a recorder in the tests.
-struct LineSink {
-    void (*write_line)(void* context, std::string_view text);
-    void* context;
-};
-
-// Mean obliquity of the ecliptic, without nutation.
-//   jd: the instant (days); T counts Julian centuries from JD 2415020.0.
-//   Returns: 23.452294 − 0.013012·T − 1e-6·T², degrees.
-double mean_obliquity(JulianDate jd);
+namespace planete {
 
 // Right ascension and declination of an ecliptic place.
 //   jd: the instant, for the mean obliquity.
@@ -23,9 +11,22 @@ double mean_obliquity(JulianDate jd);
 //   position: right ascension in degrees [0, 360) (not hours), declination in
 //   degrees [−90, 90].
 //   warnings: receives the line "  alfa nedefinit ! " when the sine of the
-//   declination is exactly ±1; the values are computed all the same.
+//   declination is exactly ±1 (unless its write_line is null); the values
+//   are computed all the same.
+// Steps (the step of a fault location):
+//   1. ε = mean_obliquity; ε, β and λ in radians;
+//   2. s, the sine of the declination;
+//   3. the warning when s is exactly ±1;
+//   4. y, with the sign of sin α, and x, with the sign of cos α;
+//   5. a = arctan(y / x), and α = resolve_quadrant(a, y) in radians;
+//   6. q = y / sin α, the cosine of the declination, and δ = arctan(s / q);
+//   7. α and δ in degrees (checkpoint).
+// Faults: none known; the checkpoint of step 7 would report an overflow of
+// the steps before it.
 // Where sin α is exactly zero the cosine of the declination is taken as
 // √(x² + y²); at a pole (x = y = 0) the right ascension is 0 and the
 // declination ±90° with the sign of its sine. No division by zero happens.
 void moon_equatorial(JulianDate jd, double longitude, double latitude, EquatorialPosition& position,
-                     const LineSink& warnings);
+                     const WarningSink& warnings);
+
+} // namespace planete

@@ -2,6 +2,8 @@
 
 #include "common/fp_fault.hpp"
 
+namespace planete {
+
 namespace {
 
 // c0 + c1·T + c2·T² + c3·T³; an empty cell of the published table is 0.
@@ -88,21 +90,24 @@ constexpr Cubic semi_major_axis[planet_count] = {
 } // namespace
 
 void planet_elements(JulianDate jd, PlanetTable<PlanetElements>& elements) {
-    // 1.
-    const double t = (jd.days - 2451545.0) / 36525.0;
+    // 1. Centuries from 2000.
+    const double t = julian_centuries(jd, jd_2000);
     for (std::size_t k = 0; k < planet_count; ++k) {
-        // 2.
+        // 2. The six polynomials: mean longitude L, longitude of perihelion ϖ,
+        // node Ω, inclination, eccentricity and semi-major axis.
         const double l = evaluate(mean_longitude[k], t);
         const double varpi = evaluate(perihelion_longitude[k], t);
         const double omega = evaluate(node_longitude[k], t);
-        // 3. - 4.
-        PlanetElements& out = elements.slot[k];
-        out.ascending_node = omega;
-        out.inclination = evaluate(inclination[k], t);
-        out.eccentricity = evaluate(eccentricity[k], t);
-        out.semi_major_axis = evaluate(semi_major_axis[k], t);
-        out.perihelion_argument = varpi - omega;
-        out.mean_anomaly = l - varpi;
+        const double incl = evaluate(inclination[k], t);
+        const double e = evaluate(eccentricity[k], t);
+        const double a = evaluate(semi_major_axis[k], t);
+        // 3. Argument of perihelion ω and mean anomaly M.
+        const double w = varpi - omega;
+        const double m = l - varpi;
+        // 4. The planet's record.
+        elements.slot[k] = PlanetElements{omega, incl, e, a, w, m};
     }
     fp_checkpoint(FaultRoutine::planet_elements, 4);
 }
+
+} // namespace planete

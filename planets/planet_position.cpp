@@ -5,11 +5,14 @@
 
 #include "common/angles.hpp"
 #include "common/fp_fault.hpp"
+#include "moon/mean_obliquity.hpp"
 #include "planets/solve_kepler.hpp"
+
+namespace planete {
 
 namespace {
 
-constexpr FaultRoutine here = FaultRoutine::planet_position;
+constexpr FaultRoutine this_routine = FaultRoutine::planet_position;
 
 // Magnitude terms m = 5·log10(r·Δ) + k0 + k1·φ + k2·φ², φ in degrees.
 struct MagnitudeTerms {
@@ -31,18 +34,21 @@ constexpr MagnitudeTerms magnitude_terms[planet_count] = {
 };
 // clang-format on
 
-} // namespace
+// A vector of three components, numbered 1 to 3 as in the formulas (x, y, z).
+struct Vector3 {
+    double x;
+    double y;
+    double z;
+};
 
-void planet_position_geometry(const PlanetElements& elements, JulianDate jd, const SunVector& sun,
-                              PlanetIndex p, EquatorialPosition& position,
-                              PlanetTable<double>& magnitude, PlanetGeometry& geometry) {
-    const double a = elements.semi_major_axis;
-    const double e = elements.eccentricity;
-    // 1.
-    const double ea = solve_kepler(elements.mean_anomaly, e);
-    // 2. Mean obliquity of the date.
-    const double t = (jd.days - 2415020.0) / 36525.0;
-    const double epsilon = radians(23.452294 - 0.013012 * t - 0.000001 * t * t);
+// The Gaussian vectors of the orbit in equatorial coordinates.
+struct GaussianVectors {
+    Vector3 p; // towards the perihelion
+    Vector3 q; // a quarter turn ahead of it in the orbit plane
+};
+
+// Steps 2 (the angles in radians), 3 and 4. epsilon: the mean obliquity, radians.
+GaussianVectors gaussian_vectors(const PlanetElements& elements, double epsilon) {
     const double node = radians(elements.ascending_node);
     const double w = radians(elements.perihelion_argument);
     const double incl = radians(elements.inclination);
@@ -54,75 +60,106 @@ void planet_position_geometry(const PlanetElements& elements, JulianDate jd, con
     const double sin_e = std::sin(epsilon);
     const double cos_w = std::cos(w);
     const double sin_w = std::sin(w);
-    // 3.
+    // 3. Products of the node, inclination and obliquity.
     const double a1 = cos_node;
     const double a2 = -cos_i * sin_node;
     const double b1 = sin_node * cos_e;
     const double b2 = cos_i * cos_node * cos_e - sin_i * sin_e;
     const double c1 = sin_node * sin_e;
     const double c2 = cos_i * cos_node * sin_e + sin_i * cos_e;
-    // 4. Gaussian vectors, components numbered 1 to 3 (slot 0 unused).
-    double pv[4];
-    double qv[4];
-    pv[1] = cos_w * a1 + sin_w * a2;
-    pv[2] = cos_w * b1 + sin_w * b2;
-    pv[3] = cos_w * c1 + sin_w * c2;
-    qv[1] = cos_w * a2 - sin_w * a1;
-    qv[2] = cos_w * b2 - sin_w * b1;
-    qv[3] = cos_w * c2 - sin_w * c1;
-    // 5. Heliocentric position.
-    const double root = fp_sqrt(1.0 - e * e, here, 5);
+    // 4. P and Q.
+    return GaussianVectors{
+        {cos_w * a1 + sin_w * a2, cos_w * b1 + sin_w * b2, cos_w * c1 + sin_w * c2},
+        {cos_w * a2 - sin_w * a1, cos_w * b2 - sin_w * b1, cos_w * c2 - sin_w * c1}};
+}
+
+// Step 5: the heliocentric position, each component a·P_k·(cos E − e) +
+// a·Q_k·√(1 − e²)·sin E. ea: the eccentric anomaly E, radians.
+Vector3 heliocentric_position(const PlanetElements& elements, double ea, const GaussianVectors& g) {
+    const double a = elements.semi_major_axis;
+    const double e = elements.eccentricity;
+    const double root = fp_sqrt(1.0 - e * e, this_routine, 5);
     const double cos_ea = std::cos(ea);
     const double sin_ea = std::sin(ea);
-    double h[4];
-    for (int k = 1; k <= 3; ++k) {
-        h[k] = a * pv[k] * (cos_ea - e) + a * qv[k] * root * sin_ea;
-    }
-    const double x = h[1];
-    const double y = h[2];
-    const double z = h[3];
-    // 6.
-    const double xi = x + sun.x;
-    const double eta = y + sun.y;
-    const double zeta = z + sun.z;
-    // 7.
-    const double delta = fp_sqrt(xi * xi + eta * eta + zeta * zeta, here, 7);
-    const double r = fp_sqrt(x * x + y * y + z * z, here, 7);
-    const double rr = fp_sqrt(sun.x * sun.x + sun.y * sun.y + sun.z * sun.z, here, 7);
-    // 8. Cosine of the phase angle, kept inside [−1, 1] against rounding.
-    double g = fp_divide(r * r + delta * delta - rr * rr, 2.0 * r * delta, here, 8);
+    auto component = [&](double pk, double qk) {
+        return a * pk * (cos_ea - e) + a * qk * root * sin_ea;
+    };
+    return Vector3{component(g.p.x, g.q.x), component(g.p.y, g.q.y), component(g.p.z, g.q.z)};
+}
+
+// Steps 8 and 9: the phase angle φ in degrees from r, Δ and R (AU). g, the
+// cosine of φ by the law of cosines, is kept inside [−1, 1] against rounding.
+double phase_angle(double r, double delta, double rr) {
+    // 8. Cosine of the phase angle.
+    double g = fp_divide(r * r + delta * delta - rr * rr, 2.0 * r * delta, this_routine, 8);
     g = std::clamp(g, -1.0, 1.0);
-    // 9. Phase angle.
+    // 9. The phase angle from its cosine.
     double phi;
     if (g > 0.0) {
-        phi = std::atan(fp_sqrt(fp_divide(1.0, g * g, here, 9) - 1.0, here, 9));
+        phi = std::atan(fp_sqrt(fp_divide(1.0, g * g, this_routine, 9) - 1.0, this_routine, 9));
     } else if (g < 0.0) {
-        phi = std::atan(-fp_sqrt(fp_divide(1.0, g * g, here, 9) - 1.0, here, 9)) + pi;
+        phi =
+            std::atan(-fp_sqrt(fp_divide(1.0, g * g, this_routine, 9) - 1.0, this_routine, 9)) + pi;
     } else {
         phi = pi / 2.0;
     }
-    phi = degrees(phi);
-    // 10. Magnitude.
-    const MagnitudeTerms& terms = magnitude_terms[p - 1];
-    double m = 5.0 * fp_log(r * delta, here, 10) / std::log(10.0);
-    m = m + terms.k0 + terms.k1 * phi + terms.k2 * phi * phi;
-    magnitude[p] = m;
-    // 11. Right ascension.
-    const double alpha0 = degrees(std::atan(fp_divide(eta, xi, here, 11)));
-    const double alpha = resolve_quadrant(alpha0, eta, AngleUnit::degrees);
-    position.right_ascension = alpha / 15.0;
-    // 12. Declination.
-    position.declination =
-        degrees(std::atan(fp_divide(zeta, fp_sqrt(xi * xi + eta * eta, here, 12), here, 12)));
-    fp_checkpoint(here, 12);
-
-    geometry.r = r;
-    geometry.delta = delta;
-    geometry.phase_angle = phi;
+    return degrees(phi);
 }
+
+// Step 10: the apparent magnitude of planet p at distances r and Δ (AU) and
+// phase angle phi (degrees).
+double apparent_magnitude(PlanetIndex p, double r, double delta, double phi) {
+    const MagnitudeTerms& terms = magnitude_terms[slot_of(p)];
+    const double m = 5.0 * fp_log(r * delta, this_routine, 10) / std::log(10.0);
+    return m + terms.k0 + terms.k1 * phi + terms.k2 * phi * phi;
+}
+
+// Steps 11 and 12: right ascension (hours) and declination (degrees) of the
+// geocentric position ξ, η, ζ.
+EquatorialPosition equatorial_place(const Vector3& geocentric) {
+    const double xi = geocentric.x;
+    const double eta = geocentric.y;
+    const double zeta = geocentric.z;
+    // 11. Right ascension.
+    const double alpha0 = degrees(std::atan(fp_divide(eta, xi, this_routine, 11)));
+    const double alpha = resolve_quadrant(alpha0, eta, AngleUnit::degrees);
+    // 12. Declination.
+    const double delta = degrees(std::atan(
+        fp_divide(zeta, fp_sqrt(xi * xi + eta * eta, this_routine, 12), this_routine, 12)));
+    return EquatorialPosition{alpha / 15.0, delta};
+}
+
+double length(const Vector3& v, std::uint16_t step) {
+    return fp_sqrt(v.x * v.x + v.y * v.y + v.z * v.z, this_routine, step);
+}
+
+} // namespace
 
 void planet_position(const PlanetElements& elements, JulianDate jd, const SunVector& sun,
-                     PlanetIndex p, EquatorialPosition& position, PlanetTable<double>& magnitude) {
-    PlanetGeometry unused;
-    planet_position_geometry(elements, jd, sun, p, position, magnitude, unused);
+                     PlanetIndex p, EquatorialPosition& position, PlanetTable<double>& magnitude,
+                     PlanetGeometry& geometry) {
+    // 1. Eccentric anomaly.
+    const double ea = solve_kepler(elements.mean_anomaly, elements.eccentricity);
+    // 2. - 4. Mean obliquity and the Gaussian vectors.
+    const GaussianVectors vectors = gaussian_vectors(elements, radians(mean_obliquity(jd)));
+    // 5. Heliocentric position.
+    const Vector3 heliocentric = heliocentric_position(elements, ea, vectors);
+    // 6. Geocentric position.
+    const Vector3 geocentric{heliocentric.x + sun.x, heliocentric.y + sun.y,
+                             heliocentric.z + sun.z};
+    // 7. Δ, r and R.
+    const double delta = length(geocentric, 7);
+    const double r = length(heliocentric, 7);
+    const double rr = length(Vector3{sun.x, sun.y, sun.z}, 7);
+    // 8. - 9. Phase angle.
+    const double phi = phase_angle(r, delta, rr);
+    // 10. Magnitude.
+    magnitude[p] = apparent_magnitude(p, r, delta, phi);
+    // 11. - 12. Right ascension and declination.
+    position = equatorial_place(geocentric);
+    fp_checkpoint(this_routine, 12);
+
+    geometry = PlanetGeometry{r, delta, phi};
 }
+
+} // namespace planete

@@ -5,9 +5,11 @@
 #include "common/angles.hpp"
 #include "common/fp_fault.hpp"
 
+namespace planete {
+
 namespace {
 
-constexpr FaultRoutine here = FaultRoutine::sun_position;
+constexpr FaultRoutine this_routine = FaultRoutine::sun_position;
 
 // Periodic corrections of step 10: argument c0 + c1·T + c2·T² in degrees, the
 // longitude term (degrees) and the radius term (AU), each either the sine or
@@ -43,26 +45,29 @@ double wave(Wave w, double argument_radians) {
 } // namespace
 
 void sun_position(JulianDate jd, SunVector& vector, EquatorialPosition& position) {
-    // 1.
-    const double t = (jd.days - 2415020.0) / 36525.0;
-    // 2. - 4. Mean longitude, mean anomaly, eccentricity.
+    // 1. Centuries from 1900.
+    const double t = julian_centuries(jd, jd_1900);
+    // 2. Mean longitude.
     const double l0 = 279.69668 + 36000.76892 * t + 0.0003025 * t * t;
+    // 3. Mean anomaly.
     const double m = 358.47583 + 35999.04975 * t - 0.00015 * t * t - 3.3e-6 * t * t * t;
+    // 4. Eccentricity.
     const double e = 0.01675104 - 4.18e-5 * t - 1.26e-7 * t * t;
-    fp_checkpoint(here, 4);
+    fp_checkpoint(this_routine, 4);
     // 5. Equation of centre; the multiples are taken of the radian value.
     const double mr = radians(m);
     const double k = (1.91946 - 0.004789 * t - 1.4e-5 * t * t) * std::sin(mr) +
                      (0.020094 - 0.0001 * t) * std::sin(2.0 * mr) + 0.000293 * std::sin(3.0 * mr);
-    // 6.
+    // 6. True longitude θ and true anomaly ν.
     const double theta = l0 + k;
     const double nu = m + k;
     // 7. Radius vector.
     const double r_numerator = 1.0000002 * (1.0 - e * e);
-    double r = fp_divide(r_numerator, 1.0 + e * std::cos(radians(nu)), here, 7);
-    fp_checkpoint(here, 7);
-    // 8. - 9. Node and apparent longitude.
+    double r = fp_divide(r_numerator, 1.0 + e * std::cos(radians(nu)), this_routine, 7);
+    fp_checkpoint(this_routine, 7);
+    // 8. Node.
     const double omega = 259.18 - 1934.142 * t;
+    // 9. Apparent longitude.
     double lambda = theta - 0.00569 - 0.00479 * std::sin(radians(omega));
     // 10. Periodic corrections, each argument turned into radians by itself.
     for (const SolarCorrection& c : solar_corrections) {
@@ -77,26 +82,28 @@ void sun_position(JulianDate jd, SunVector& vector, EquatorialPosition& position
     // 11. Obliquity with its cubic and nutation terms.
     const double epsilon = 23.452294 - 0.0130125 * t - 1.64e-6 * t * t + 5.03e-7 * t * t * t +
                            0.00256 * std::cos(radians(omega));
-    fp_checkpoint(here, 11);
-    // 12.
+    fp_checkpoint(this_routine, 11);
+    // 12. The arctangent a, the declination δ and y, with the sign of sin α.
     const double lr = radians(lambda);
     const double er = radians(epsilon);
     const double sin_l = std::sin(lr);
     const double cos_l = std::cos(lr);
     const double sin_e = std::sin(er);
     const double cos_e = std::cos(er);
-    const double a = std::atan(fp_divide(cos_e * sin_l, cos_l, here, 12));
-    const double root = fp_sqrt(1.0 - sin_e * sin_e * sin_l * sin_l, here, 12);
-    const double delta = std::atan(fp_divide(sin_e * sin_l, root, here, 12));
-    const double y = fp_divide(cos_e * sin_l, std::cos(delta), here, 12);
-    // 13.
+    const double a = std::atan(fp_divide(cos_e * sin_l, cos_l, this_routine, 12));
+    const double root = fp_sqrt(1.0 - sin_e * sin_e * sin_l * sin_l, this_routine, 12);
+    const double delta = std::atan(fp_divide(sin_e * sin_l, root, this_routine, 12));
+    const double y = fp_divide(cos_e * sin_l, std::cos(delta), this_routine, 12);
+    // 13. Right ascension.
     const double alpha = resolve_quadrant(a, y, AngleUnit::radians);
-    // 14.
+    // 14. Rectangular coordinates.
     vector.x = r * std::cos(alpha) * std::cos(delta);
     vector.y = r * std::sin(alpha) * std::cos(delta);
     vector.z = r * std::sin(delta);
-    // 15.
+    // 15. Hours and degrees.
     position.right_ascension = alpha * 180.0 / pi / 15.0;
     position.declination = degrees(delta);
-    fp_checkpoint(here, 15);
+    fp_checkpoint(this_routine, 15);
 }
+
+} // namespace planete

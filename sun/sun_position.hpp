@@ -3,6 +3,8 @@
 
 #include "common/types.hpp"
 
+namespace planete {
+
 // The Sun's apparent geocentric place for one instant.
 //   jd: the instant (days); T counts Julian centuries from JD 2415020.0.
 //   vector: the Sun's equatorial rectangular coordinates X, Y, Z (AU), in the
@@ -15,6 +17,25 @@
 // correct for the difference between universal and dynamical time.
 // Measured against an independent ephemeris (docs/ACCURACY.md), 1800-2200:
 // at most 0.62' (0.27' over 1900-2000), RMS 0.17'.
-// Faults: beyond about 3e80 centuries from 1900 a square of the polynomials
-// overflows (FloatingFault overflow).
+// Steps (the step of a fault location):
+//   1. T = (jd − 2415020) / 36525;
+//   2. mean longitude L0;
+//   3. mean anomaly M;
+//   4. eccentricity e (checkpoint: overflow of the polynomials);
+//   5. equation of centre K;
+//   6. true longitude θ = L0 + K and true anomaly ν = M + K;
+//   7. radius vector R = 1.0000002·(1 − e²) / (1 + e·cos ν) (checkpoint);
+//   8. longitude of the node Ω;
+//   9. apparent longitude λ;
+//   10. the six periodic corrections to λ and R;
+//   11. obliquity ε with its cubic and nutation terms (checkpoint);
+//   12. a = arctan(cos ε·sin λ / cos λ), the declination δ and y = cos ε·sin λ / cos δ;
+//   13. right ascension α = resolve_quadrant(a, y);
+//   14. the rectangular vector X, Y, Z;
+//   15. right ascension in hours, declination in degrees (checkpoint).
+// Faults: from about 3.3e80 centuries from 1900 the square e² of step 7
+// overflows (205 at step 7); from about 3.8e104 centuries the cube of step 3
+// does (205 at step 4). No instant is known to reach the other checks.
 void sun_position(JulianDate jd, SunVector& vector, EquatorialPosition& position);
+
+} // namespace planete

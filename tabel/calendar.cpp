@@ -1,14 +1,14 @@
 #include "tabel/calendar.hpp"
 
-#include "time/julian_date.hpp"
+#include <planete/julian_date.hpp>
 
 namespace {
 
 // julian_day_0h for a year within the 16-bit range and any month from 1 to 13
 // (13 is January of the next year, as julian_day_0h counts it).
 std::int64_t first_day_number(int year, int month) {
-    const double jd =
-        julian_day_0h(1, static_cast<std::int16_t>(month), static_cast<std::int16_t>(year));
+    const double jd = planete::julian_day_0h(1, static_cast<std::int16_t>(month),
+                                             static_cast<std::int16_t>(year));
     return static_cast<std::int64_t>(jd + 0.5);
 }
 
@@ -42,9 +42,9 @@ DateCheck check_civil_date(int year, int month, int day) {
 }
 
 std::int64_t day_number(const CivilDate& date) {
-    const double jd =
-        julian_day_0h(static_cast<std::int16_t>(date.day), static_cast<std::int16_t>(date.month),
-                      static_cast<std::int16_t>(date.year));
+    const double jd = planete::julian_day_0h(static_cast<std::int16_t>(date.day),
+                                             static_cast<std::int16_t>(date.month),
+                                             static_cast<std::int16_t>(date.year));
     return static_cast<std::int64_t>(jd + 0.5);
 }
 

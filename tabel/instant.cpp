@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "time/julian_date.hpp"
+#include <planete/julian_date.hpp>
 
 namespace {
 
@@ -179,16 +179,16 @@ ParseResult parse_instant(std::string_view text, Instant& instant) {
     return parse_civil(text, instant);
 }
 
-JulianDate instant_julian_date(const Instant& instant) {
+planete::JulianDate instant_julian_date(const Instant& instant) {
     if (!instant.is_civil) {
-        return JulianDate{instant.julian};
+        return planete::JulianDate{instant.julian};
     }
     const CivilInstant& c = instant.civil;
     const double second = static_cast<double>(c.microsecond) / 1e6;
-    return julian_date(static_cast<std::int16_t>(c.hour), static_cast<std::int16_t>(c.minute), 0, 0,
-                       static_cast<std::int16_t>(c.date.day),
-                       static_cast<std::int16_t>(c.date.month),
-                       static_cast<std::int16_t>(c.date.year), second);
+    return planete::julian_date(
+        static_cast<std::int16_t>(c.hour), static_cast<std::int16_t>(c.minute), 0, 0,
+        static_cast<std::int16_t>(c.date.day), static_cast<std::int16_t>(c.date.month),
+        static_cast<std::int16_t>(c.date.year), second);
 }
 
 std::size_t format_instant(const Instant& instant, std::span<char, instant_text_size> out) {

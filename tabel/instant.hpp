@@ -5,8 +5,8 @@
 #include <span>
 #include <string_view>
 
-#include "common/types.hpp"
 #include "tabel/calendar.hpp"
+#include <planete/julian_date.hpp>
 
 inline constexpr std::int64_t microseconds_per_minute = 60'000'000;
 inline constexpr std::int64_t microseconds_per_day = 86'400'000'000;
@@ -48,7 +48,7 @@ ParseResult parse_instant(std::string_view text, Instant& instant);
 
 // The Julian date of an instant: for a date-time the same julian_date call as
 // the dialogue makes (hour, minute, 0, 0, day, month, year, second).
-JulianDate instant_julian_date(const Instant& instant);
+planete::JulianDate instant_julian_date(const Instant& instant);
 
 // Writes the instant as text that parse_instant reads back to the same
 // instant: YYYY-MM-DDTHH:MM:SS[.f...] (decimals without trailing zeros) or

@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "ephemeris/compute_instant.hpp"
 #include "tabel/arguments.hpp"
 #include "tabel/row_output.hpp"
 #include "tabel/system.hpp"
+#include <planete/ephemeris.hpp>
 
 #ifndef PLANETE_VERSION
 #define PLANETE_VERSION "necunoscuta"
@@ -68,7 +68,7 @@ void report_pole(void* context, std::string_view) {
                  static_cast<int>(c->instant.size()), c->instant.data());
 }
 
-void report_fault(std::string_view instant, const Status& status) {
+void report_fault(std::string_view instant, const planete::Status& status) {
     std::fflush(stdout);
     std::fprintf(stderr,
                  "planete-tabel: %.*s: eroare de calcul %03d (la %04X:%04X); momentul este omis\n",
@@ -80,13 +80,14 @@ void report_fault(std::string_view instant, const Status& status) {
 // Computes and writes one instant; a fault gives a message instead of a row.
 // Returns false once the output can no longer be written (a closed pipe where
 // SIGPIPE is ignored), so that a long range stops.
-bool process(const Instant& instant, RunState& state) {
+bool write_instant(const Instant& instant, RunState& state) {
     char buffer[instant_text_size];
     const std::string_view text(buffer, format_instant(instant, buffer));
     WarningContext context{text};
-    const JulianDate jd = instant_julian_date(instant);
-    InstantRecord record{};
-    const Status status = compute_instant(jd, LineSink{report_pole, &context}, record);
+    const planete::JulianDate jd = instant_julian_date(instant);
+    planete::InstantRecord record{};
+    const planete::Status status =
+        planete::compute_instant(jd, planete::WarningSink{report_pole, &context}, record);
     if (!status.ok()) {
         report_fault(text, status);
         state.fault = true;
@@ -110,7 +111,7 @@ std::string_view trimmed(std::string_view line) {
 }
 
 // One instant per line; empty lines and lines starting with '#' are skipped.
-void process_standard_input(RunState& state) {
+void write_instants_of_standard_input(RunState& state) {
     std::string line;
     long number = 0;
     while (std::getline(std::cin, line)) {
@@ -128,7 +129,7 @@ void process_standard_input(RunState& state) {
             state.bad_input = true;
             continue;
         }
-        if (!process(instant, state)) {
+        if (!write_instant(instant, state)) {
             return;
         }
     }
@@ -176,18 +177,18 @@ int main(int argc, char** argv) {
     if (options.has_range) {
         const std::int64_t count = range_count(options.range);
         for (std::int64_t k = 0; k < count; ++k) {
-            if (!process(range_instant(options.range, k), state)) {
+            if (!write_instant(range_instant(options.range, k), state)) {
                 break;
             }
         }
     } else if (!options.instants.empty()) {
         for (const Instant& instant : options.instants) {
-            if (!process(instant, state)) {
+            if (!write_instant(instant, state)) {
                 break;
             }
         }
     } else {
-        process_standard_input(state);
+        write_instants_of_standard_input(state);
     }
     return exit_code(state);
 }

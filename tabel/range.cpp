@@ -53,62 +53,64 @@ double reached_allowance(const InstantRange& range) {
     return std::min(6.0 * ulp, step_days(range) / 2.0);
 }
 
-} // namespace
+constexpr const char* step_form =
+    "pasul are forma N urmat de d, h, m sau s (de exemplu 1d, 6h, 7.3d)";
 
-ParseResult parse_step(std::string_view text, std::int64_t& microseconds) {
-    constexpr const char* form =
-        "pasul are forma N urmat de d, h, m sau s (de exemplu 1d, 6h, 7.3d)";
-    if (text.size() < 2) {
-        return fail(form);
-    }
-    std::int64_t unit = 0;
-    switch (text.back()) {
+// The N of a step as an exact decimal: mantissa / 10^decimals.
+struct StepNumber {
+    std::int64_t mantissa;
+    int decimals;
+};
+
+// Microseconds of a step's unit letter d, h, m or s; 0 for another letter.
+std::int64_t unit_microseconds(char letter) {
+    switch (letter) {
     case 'd':
-        unit = microseconds_per_day;
-        break;
+        return microseconds_per_day;
     case 'h':
-        unit = 3'600'000'000;
-        break;
+        return 3'600'000'000;
     case 'm':
-        unit = microseconds_per_minute;
-        break;
+        return microseconds_per_minute;
     case 's':
-        unit = 1'000'000;
-        break;
+        return 1'000'000;
     default:
-        return fail(form);
+        return 0;
     }
-    // N as an exact decimal: mantissa / 10^decimals, at most 13 digits.
-    std::int64_t mantissa = 0;
+}
+
+// N: digits with at most one point among them, at most 13 digits.
+ParseResult read_step_number(std::string_view text, StepNumber& number) {
     int digit_count = 0;
-    int decimals = 0;
     bool point = false;
-    for (const char c : text.substr(0, text.size() - 1)) {
+    number = StepNumber{0, 0};
+    for (const char c : text) {
         if (c >= '0' && c <= '9') {
             if (++digit_count > 13) {
                 return fail("pasul are prea multe cifre");
             }
-            mantissa = mantissa * 10 + (c - '0');
-            decimals += point ? 1 : 0;
+            number.mantissa = number.mantissa * 10 + (c - '0');
+            number.decimals += point ? 1 : 0;
         } else if (c == '.' && !point) {
             point = true;
         } else {
-            return fail(form);
+            return fail(step_form);
         }
     }
-    if (digit_count == 0) {
-        return fail(form);
-    }
-    // mantissa · unit / 10^decimals, exactly: unit is a whole number of
-    // seconds times 10^6, so the 10^6 cancels up to six decimals.
-    std::int64_t value = mantissa * (unit / 1'000'000);
-    for (int k = decimals; k < 6; ++k) {
+    return digit_count == 0 ? fail(step_form) : ParseResult{true, nullptr};
+}
+
+// N · unit in microseconds, exactly: unit is a whole number of seconds times
+// 10^6, so the 10^6 cancels up to six decimals. The step must be positive, a
+// whole number of microseconds and at most largest_step.
+ParseResult step_in_microseconds(StepNumber number, std::int64_t unit, std::int64_t& microseconds) {
+    std::int64_t value = number.mantissa * (unit / 1'000'000);
+    for (int k = number.decimals; k < 6; ++k) {
         if (value > largest_step / 10) {
             return fail("pasul trebuie sa fie cel mult 1000 de ani");
         }
         value *= 10;
     }
-    for (int k = 6; k < decimals; ++k) {
+    for (int k = 6; k < number.decimals; ++k) {
         if (value % 10 != 0) {
             return fail("pasul trebuie sa fie un numar intreg de microsecunde");
         }
@@ -120,8 +122,26 @@ ParseResult parse_step(std::string_view text, std::int64_t& microseconds) {
     if (value > largest_step) {
         return fail("pasul trebuie sa fie cel mult 1000 de ani");
     }
-    microseconds = static_cast<std::int64_t>(value);
+    microseconds = value;
     return ParseResult{true, nullptr};
+}
+
+} // namespace
+
+ParseResult parse_step(std::string_view text, std::int64_t& microseconds) {
+    if (text.size() < 2) {
+        return fail(step_form);
+    }
+    const std::int64_t unit = unit_microseconds(text.back());
+    if (unit == 0) {
+        return fail(step_form);
+    }
+    StepNumber number{};
+    const ParseResult read = read_step_number(text.substr(0, text.size() - 1), number);
+    if (!read.ok) {
+        return read;
+    }
+    return step_in_microseconds(number, unit, microseconds);
 }
 
 ParseResult check_range(const InstantRange& range) {

@@ -2,6 +2,13 @@
 
 #include <array>
 
+using planete::all_planets;
+using planete::EquatorialPosition;
+using planete::InstantRecord;
+using planete::JulianDate;
+using planete::PlanetGeometry;
+using planete::PlanetIndex;
+
 namespace {
 
 struct BodyNames {
@@ -9,7 +16,7 @@ struct BodyNames {
     const char* label;  // in the text blocks, as the dialogue names the body
 };
 
-constexpr std::array<BodyNames, planet_count> planet_names = {{
+constexpr std::array<BodyNames, planete::planet_count> planet_names = {{
     {"mercur", "MERCUR"},
     {"venus", "VENUS"},
     {"marte", "MARTE"},
@@ -24,7 +31,7 @@ constexpr BodyNames moon_names = {"luna", "LUNA"};
 constexpr std::array<const char*, 6> planet_fields = {"alfa_h", "delta_grd", "magn",
                                                       "r_ua",   "d_ua",      "faza_grd"};
 
-const BodyNames& names_of(PlanetIndex p) { return planet_names[static_cast<std::size_t>(p - 1)]; }
+const BodyNames& names_of(PlanetIndex p) { return planet_names[static_cast<std::size_t>(p) - 1]; }
 
 void write_number(std::FILE* out, double value) { std::fprintf(out, ",%.17g", value); }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "ephemeris/compute_instant.hpp"
+#include <planete/ephemeris.hpp>
 
 // The CSV header: instant,jd, then per planet <name>_alfa_h, _delta_grd,
 // _magn, _r_ua, _d_ua, _faza_grd, then soare_ and luna_ alfa_h, delta_grd.
@@ -12,10 +12,10 @@ void write_csv_header(std::FILE* out);
 
 // One CSV line of the instant's text, its Julian date and its record; every
 // number as %.17g, so that it reads back to the same double.
-void write_csv_row(std::FILE* out, std::string_view instant, JulianDate jd,
-                   const InstantRecord& record);
+void write_csv_row(std::FILE* out, std::string_view instant, planete::JulianDate jd,
+                   const planete::InstantRecord& record);
 
 // One block of aligned text: a line with the instant and the Julian date, a
 // heading line, one line per body, an empty line.
-void write_text_block(std::FILE* out, std::string_view instant, JulianDate jd,
-                      const InstantRecord& record);
+void write_text_block(std::FILE* out, std::string_view instant, planete::JulianDate jd,
+                      const planete::InstantRecord& record);

@@ -6,6 +6,8 @@
 
 #include "common/angles.hpp"
 
+using namespace planete;
+
 namespace {
 
 TEST(ResolveQuadrant, EachQuadrantInDegrees) {

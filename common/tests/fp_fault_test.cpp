@@ -14,6 +14,8 @@
 
 #include "common/fp_fault.hpp"
 
+using namespace planete;
+
 namespace {
 
 constexpr FaultRoutine somewhere = FaultRoutine::planet_position;
@@ -69,8 +71,7 @@ TEST(FloatingFault, EachBadOperationHasItsNumber) {
         const std::optional<FloatingFault> fault = fault_of(c.operation);
         ASSERT_TRUE(fault.has_value()) << c.name;
         EXPECT_EQ(fault->number, c.expected) << c.name;
-        EXPECT_EQ(fault->location.routine, somewhere) << c.name;
-        EXPECT_EQ(fault->location.step, 8) << c.name;
+        EXPECT_EQ(fault->location, fault_location(somewhere, 8)) << c.name;
     }
 }
 

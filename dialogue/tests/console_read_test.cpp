@@ -86,7 +86,7 @@ TEST(ConsoleRead, MalformedAnswerStopsWithError106OnTheNextLine) {
 TEST(ConsoleRead, ReportOfAComputationFault) {
     ScriptedDevice device({});
     const int code = run_console(device, [] {
-        stop_with_error(207, FaultLocation{FaultRoutine::planet_position, 5});
+        stop_with_error(207, planete::FaultLocation{0x0403, 5});
     });
     EXPECT_EQ(code, 207);
     EXPECT_EQ(device.output, "Runtime error 207 at 0403:0005.\r\n");

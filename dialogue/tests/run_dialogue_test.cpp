@@ -2,13 +2,14 @@
 // 12:00:00 UT, the ways out.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
 #include <regex>
 #include <string>
 
 #include "dialogue/fixed_format.hpp"
 #include "dialogue/run_dialogue.hpp"
 #include "dialogue/tests/scripted_device.hpp"
-#include "moon/moon_equatorial.hpp"
 
 namespace {
 
@@ -66,13 +67,34 @@ const std::string prompts_of_2000 = clear + "ANUL = 2000" + crlf + "LUNA = 1" + 
                                     "               MINUTUL = 0" + crlf +
                                     "               SECUNDA = 0" + crlf;
 
+// The Moon's right ascension (hours) and declination (degrees) at 2000 January 1,
+// 12h, from the reference λ = 223.31771°, β = 5.17129° and the mean obliquity
+// 23.452294 − 0.013012 − 0.000001 degrees (one century from JD 2415020), by the
+// two-argument arctangent and the arcsine of the usual rotation.
+struct MoonPlace {
+    double right_ascension;
+    double declination;
+};
+
+MoonPlace moon_of_2000() {
+    const double to_radians = std::numbers::pi / 180.0;
+    const double lambda = 223.31771 * to_radians;
+    const double beta = 5.17129 * to_radians;
+    const double epsilon = (23.452294 - 0.013012 - 0.000001) * to_radians;
+    const double alpha =
+        std::atan2(std::sin(lambda) * std::cos(epsilon) - std::tan(beta) * std::sin(epsilon),
+                   std::cos(lambda));
+    const double delta = std::asin(std::sin(beta) * std::cos(epsilon) +
+                                   std::cos(beta) * std::sin(epsilon) * std::sin(lambda));
+    const double hours = alpha / to_radians / 15.0;
+    return {hours < 0.0 ? hours + 24.0 : hours, delta / to_radians};
+}
+
 // The table of 2000 January 1, 12:00:00 UT from the reference values of the planets
 // (right ascension h, declination °, magnitude) and of the Sun, rounded by hand; the
-// Moon's row from moon_equatorial applied to the reference λ = 223.31771°, β = 5.17129°.
+// Moon's row from its reference ecliptic place.
 std::string table_of_2000() {
-    EquatorialPosition moon{};
-    moon_equatorial(JulianDate{2451545.0}, 223.31771, 5.17129, moon,
-                    LineSink{[](void*, std::string_view) {}, nullptr});
+    const MoonPlace moon = moon_of_2000();
     auto fixed = [](double x) {
         const FixedText f = format_fixed(x, 6, 3);
         return std::string(f.padding, ' ') + std::string(f.text.data(), f.length);
@@ -86,7 +108,7 @@ std::string table_of_2000() {
            "          URANUS  :  ALFA = 21.218  DELTA = -16.790  MAGN = 6.2" + crlf +
            "          NEPTUN  :  ALFA = 20.324  DELTA = -19.323  MAGN = 7.9" + crlf + crlf +
            "          SOARELE :  ALFA = 18.752  DELTA = -23.033" + crlf +
-           "          LUNA    :  ALFA = " + fixed(moon.right_ascension / 15.0) +
+           "          LUNA    :  ALFA = " + fixed(moon.right_ascension) +
            "  DELTA = " + fixed(moon.declination) + crlf + crlf +
            "          Valori aproximative, din formule analitice." + crlf;
 }

@@ -7,8 +7,13 @@
 #include <cstdio>
 #include <optional>
 
-#include "ephemeris/compute_instant.hpp"
-#include "time/julian_date.hpp"
+#include <planete/ephemeris.hpp>
+#include <planete/julian_date.hpp>
+
+#include "common/fp_fault.hpp"
+
+using namespace planete;
+using enum planete::PlanetIndex;
 
 namespace {
 
@@ -36,7 +41,7 @@ constexpr double tolerance = 2e-6; // the references are given to 6 decimals
 
 void no_warning(void*, std::string_view) { ADD_FAILURE() << "unexpected pole warning"; }
 
-const LineSink no_warnings{no_warning, nullptr};
+const WarningSink no_warnings{no_warning, nullptr};
 
 TEST(ComputeInstant, ReferenceInstantJ2000) {
     InstantRecord record{};
@@ -52,7 +57,7 @@ TEST(ComputeInstant, ReferenceInstantJ2000) {
         const double want[] = {ref.right_ascension, ref.declination, ref.phase_angle,
                                ref.magnitude};
         for (int k = 0; k < 4; ++k) {
-            EXPECT_NEAR(got[k], want[k], tolerance) << "planet " << ref.p << " value " << k;
+            EXPECT_NEAR(got[k], want[k], tolerance) << "planet " << int(ref.p) << " value " << k;
             largest = std::fmax(largest, std::fabs(got[k] - want[k]));
         }
     }
@@ -101,8 +106,7 @@ TEST(ComputeInstant, EnormousSecondsAnswers) {
             continue;
         }
         EXPECT_EQ(status.fault, *c.expected) << c.second << " s";
-        EXPECT_EQ(status.location.routine, c.routine) << c.second << " s";
-        EXPECT_EQ(status.location.step, c.step) << c.second << " s";
+        EXPECT_EQ(status.location, fault_location(c.routine, c.step)) << c.second << " s";
     }
 }
 

@@ -11,8 +11,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "ephemeris/compute_instant.hpp"
-#include "time/julian_date.hpp"
+#include <planete/ephemeris.hpp>
+#include <planete/julian_date.hpp>
+
+using namespace planete;
 
 namespace {
 long allocations = 0;
@@ -145,7 +147,7 @@ TEST(NoAllocation, FullComputation) {
         InstantRecord record{};
         const long before = allocations;
         const JulianDate jd = julian_date(0, 0, 0, 0, 1, 1, 2000, second);
-        const Status status = compute_instant(jd, LineSink{ignore_line, nullptr}, record);
+        const Status status = compute_instant(jd, WarningSink{ignore_line, nullptr}, record);
         EXPECT_EQ(allocations - before, 0) << "second " << second;
         EXPECT_TRUE(status.ok()) << "second " << second;
         EXPECT_GE(record.sun.right_ascension, 0.0); // the run did happen

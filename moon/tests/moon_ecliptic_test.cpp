@@ -5,6 +5,8 @@
 
 #include "moon/moon_ecliptic.hpp"
 
+using namespace planete;
+
 namespace {
 
 struct MoonCase {

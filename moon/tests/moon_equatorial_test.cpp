@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "moon/mean_obliquity.hpp"
 #include "moon/moon_equatorial.hpp"
+
+using namespace planete;
 
 namespace {
 
@@ -17,7 +20,7 @@ struct Recorder {
     static void write(void* context, std::string_view text) {
         static_cast<Recorder*>(context)->lines.emplace_back(text);
     }
-    LineSink sink() { return LineSink{&Recorder::write, this}; }
+    WarningSink sink() { return WarningSink{&Recorder::write, this}; }
 };
 
 TEST(MeanObliquity, ReferenceValues) {

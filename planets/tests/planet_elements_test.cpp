@@ -3,6 +3,9 @@
 
 #include "planets/planet_elements.hpp"
 
+using namespace planete;
+using enum planete::PlanetIndex;
+
 namespace {
 
 PlanetTable<PlanetElements> elements_at(double jd) {
@@ -85,12 +88,12 @@ TEST(PlanetElements, EveryPlanetAtTheEpoch) {
     const auto table = elements_at(2451545.0);
     for (const Row& r : rows) {
         const PlanetElements& e = table[r.p];
-        EXPECT_EQ(e.ascending_node, r.node) << "planet " << r.p;
-        EXPECT_EQ(e.inclination, r.incl) << "planet " << r.p;
-        EXPECT_EQ(e.eccentricity, r.ecc) << "planet " << r.p;
-        EXPECT_EQ(e.semi_major_axis, r.axis) << "planet " << r.p;
-        EXPECT_EQ(e.perihelion_argument, r.varpi - r.node) << "planet " << r.p;
-        EXPECT_EQ(e.mean_anomaly, r.longitude - r.varpi) << "planet " << r.p;
+        EXPECT_EQ(e.ascending_node, r.node) << "planet " << int(r.p);
+        EXPECT_EQ(e.inclination, r.incl) << "planet " << int(r.p);
+        EXPECT_EQ(e.eccentricity, r.ecc) << "planet " << int(r.p);
+        EXPECT_EQ(e.semi_major_axis, r.axis) << "planet " << int(r.p);
+        EXPECT_EQ(e.perihelion_argument, r.varpi - r.node) << "planet " << int(r.p);
+        EXPECT_EQ(e.mean_anomaly, r.longitude - r.varpi) << "planet " << int(r.p);
     }
 }
 

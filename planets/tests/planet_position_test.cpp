@@ -6,7 +6,10 @@
 #include "planets/planet_elements.hpp"
 #include "planets/planet_position.hpp"
 #include "sun/sun_position.hpp"
-#include "time/julian_date.hpp"
+#include <planete/julian_date.hpp>
+
+using namespace planete;
+using enum planete::PlanetIndex;
 
 namespace {
 
@@ -53,8 +56,7 @@ TEST(PlanetPosition, SyntheticOrbits) {
         EquatorialPosition position{};
         PlanetTable<double> magnitude{};
         PlanetGeometry geometry{};
-        planet_position_geometry(elements, JulianDate{2451545.0}, c.sun, c.p, position, magnitude,
-                                 geometry);
+        planet_position(elements, JulianDate{2451545.0}, c.sun, c.p, position, magnitude, geometry);
         EXPECT_NEAR(position.right_ascension, c.expected.right_ascension, 1e-6) << c.what;
         EXPECT_NEAR(position.declination, c.expected.declination, 1e-6) << c.what;
         EXPECT_NEAR(geometry.phase_angle, c.expected.phase_angle, 1e-6) << c.what;
@@ -68,8 +70,8 @@ TEST(PlanetPosition, OppositionIsExactlyZeroHours) {
     EquatorialPosition position{};
     PlanetTable<double> magnitude{};
     PlanetGeometry geometry{};
-    planet_position_geometry(elements, JulianDate{2451545.0}, SunVector{-1, 0, 0}, jupiter,
-                             position, magnitude, geometry);
+    planet_position(elements, JulianDate{2451545.0}, SunVector{-1, 0, 0}, jupiter, position,
+                    magnitude, geometry);
     EXPECT_EQ(position.right_ascension, 0.0);
     EXPECT_EQ(geometry.phase_angle, 0.0);
 }
@@ -91,13 +93,12 @@ TEST(PlanetPosition, SevenPlanetsAtTheEpoch) {
         EquatorialPosition position{};
         PlanetTable<double> magnitude{};
         PlanetGeometry geometry{};
-        planet_position_geometry(elements[p], JulianDate{2451545.0}, sun, p, position, magnitude,
-                                 geometry);
-        const Expected& want = table[p - 1];
-        EXPECT_NEAR(position.right_ascension, want.right_ascension, 1e-6) << "planet " << p;
-        EXPECT_NEAR(position.declination, want.declination, 1e-6) << "planet " << p;
-        EXPECT_NEAR(geometry.phase_angle, want.phase_angle, 1e-6) << "planet " << p;
-        EXPECT_NEAR(magnitude[p], want.magnitude, 1e-6) << "planet " << p;
+        planet_position(elements[p], JulianDate{2451545.0}, sun, p, position, magnitude, geometry);
+        const Expected& want = table[slot_of(p)];
+        EXPECT_NEAR(position.right_ascension, want.right_ascension, 1e-6) << "planet " << int(p);
+        EXPECT_NEAR(position.declination, want.declination, 1e-6) << "planet " << int(p);
+        EXPECT_NEAR(geometry.phase_angle, want.phase_angle, 1e-6) << "planet " << int(p);
+        EXPECT_NEAR(magnitude[p], want.magnitude, 1e-6) << "planet " << int(p);
     }
 }
 
@@ -111,12 +112,14 @@ TEST(PlanetPosition, OnlySlotPOfTheMagnitudeTableChanges) {
             m = 99.0;
         }
         EquatorialPosition position{};
-        planet_position(elements[p], JulianDate{2451545.0}, sun, p, position, magnitude);
+        PlanetGeometry geometry{};
+        planet_position(elements[p], JulianDate{2451545.0}, sun, p, position, magnitude, geometry);
         for (PlanetIndex other : all_planets) {
             if (other == p) {
-                EXPECT_NE(magnitude[other], 99.0) << "planet " << p;
+                EXPECT_NE(magnitude[other], 99.0) << "planet " << int(p);
             } else {
-                EXPECT_EQ(magnitude[other], 99.0) << "planet " << p << " touched " << other;
+                EXPECT_EQ(magnitude[other], 99.0)
+                    << "planet " << int(p) << " touched " << int(other);
             }
         }
     }
@@ -137,8 +140,8 @@ TEST(PlanetPosition, AlignmentWithinRoundingGivesAZeroPhaseAngle) {
     EquatorialPosition position{};
     PlanetTable<double> magnitude{};
     PlanetGeometry geometry{};
-    planet_position_geometry(elements, JulianDate{2451545.0}, SunVector{-1, 0, 0}, mars, position,
-                             magnitude, geometry);
+    planet_position(elements, JulianDate{2451545.0}, SunVector{-1, 0, 0}, mars, position, magnitude,
+                    geometry);
     EXPECT_EQ(geometry.r, r);
     EXPECT_EQ(geometry.delta, delta);
     EXPECT_EQ(geometry.phase_angle, 0.0);

@@ -7,6 +7,8 @@
 
 #include "planets/solve_kepler.hpp"
 
+using namespace planete;
+
 namespace {
 
 struct KeplerCase {

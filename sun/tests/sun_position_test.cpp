@@ -7,6 +7,8 @@
 
 #include "sun/sun_position.hpp"
 
+using namespace planete;
+
 namespace {
 
 struct SunCase {

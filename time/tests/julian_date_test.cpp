@@ -3,7 +3,9 @@
 
 #include <cstdint>
 
-#include "time/julian_date.hpp"
+#include <planete/julian_date.hpp>
+
+using namespace planete;
 
 namespace {
 

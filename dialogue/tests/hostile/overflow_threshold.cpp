@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ephemeris/compute_instant.hpp"
-#include "time/julian_date.hpp"
+#include <planete/ephemeris.hpp>
+#include <planete/julian_date.hpp>
 
 namespace {
 
@@ -17,9 +17,10 @@ void ignore_line(void*, std::string_view) {}
 
 // The fault number of the computation for `second`, 0 when there is none.
 int fault_number(double second) {
-    InstantRecord record{};
-    const JulianDate jd = julian_date(0, 0, 0, 0, 1, 1, 2000, second);
-    return static_cast<int>(compute_instant(jd, LineSink{ignore_line, nullptr}, record).fault);
+    planete::InstantRecord record{};
+    const planete::JulianDate jd = planete::julian_date(0, 0, 0, 0, 1, 1, 2000, second);
+    return static_cast<int>(
+        planete::compute_instant(jd, planete::WarningSink{ignore_line, nullptr}, record).fault);
 }
 
 // Positive doubles are ordered as their bit patterns.

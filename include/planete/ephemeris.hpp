@@ -1,0 +1,133 @@
+// The places of the planets, the Sun and the Moon and the planets' magnitudes
+// at one instant, in one call.
+//
+// Error model. compute_instant never throws and reads or leaves no global
+// state that a caller must look at. It returns a Status: ok(), or the first
+// floating fault of the computation, which ends it at once:
+//   fault     200 division by zero, 205 a result too large for double,
+//             207 the square root of a negative number or the logarithm of a
+//             number that is not positive;
+//   location  the routine that found it and the step of that routine, as two
+//             16-bit numbers (printed by the programs as %04X:%04X);
+//             docs/FAULTS.md lists every location, its step and the inputs
+//             that reach it.
+// A result too small for double silently becomes 0. In ordinary use no
+// fault happens: the first ones are met a hundred millennia from 2000.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include <planete/julian_date.hpp>
+
+namespace planete {
+
+// The seven planets in the order of every planet table and of the printed rows.
+enum class PlanetIndex : int {
+    mercury = 1,
+    venus = 2,
+    mars = 3,
+    jupiter = 4,
+    saturn = 5,
+    uranus = 6,
+    neptune = 7,
+};
+
+inline constexpr int planet_count = 7;
+
+// Every planet in PlanetIndex order, for loops over a table.
+inline constexpr std::array<PlanetIndex, planet_count> all_planets = {
+    PlanetIndex::mercury, PlanetIndex::venus,  PlanetIndex::mars,   PlanetIndex::jupiter,
+    PlanetIndex::saturn,  PlanetIndex::uranus, PlanetIndex::neptune};
+
+// A fixed table with one slot per planet, indexed by PlanetIndex.
+template <class T> struct PlanetTable {
+    std::array<T, planet_count> slot{};
+
+    constexpr T& operator[](PlanetIndex p) { return slot[static_cast<std::size_t>(p) - 1]; }
+    constexpr const T& operator[](PlanetIndex p) const {
+        return slot[static_cast<std::size_t>(p) - 1];
+    }
+};
+
+// Right ascension in decimal hours [0, 24) and declination in decimal
+// degrees [−90, 90].
+struct EquatorialPosition {
+    double right_ascension;
+    double declination;
+};
+
+// Distances and phase of one planet at the instant.
+struct PlanetGeometry {
+    double r;           // Sun to planet, AU
+    double delta;       // Earth to planet, AU
+    double phase_angle; // angle at the planet between Sun and Earth, degrees [0, 180]
+};
+
+// The figures of one instant.
+struct InstantRecord {
+    EquatorialPosition sun;                  // geocentric, apparent
+    PlanetTable<EquatorialPosition> planets; // geocentric, geometric
+    PlanetTable<double> magnitudes;          // apparent visual magnitudes
+    PlanetTable<PlanetGeometry> geometry;    // r, Δ, phase angle
+    EquatorialPosition moon;                 // geocentric
+};
+
+// The number of a floating fault; none when there was none.
+enum class FaultNumber : int {
+    none = 0,
+    division_by_zero = 200,
+    overflow = 205,
+    invalid_operation = 207,
+};
+
+// Where a fault was found: the routine (high byte its subsystem: 03 Sun, 04
+// planets, 05 Moon) and the step of that routine.
+struct FaultLocation {
+    std::uint16_t routine;
+    std::uint16_t step;
+
+    friend constexpr bool operator==(const FaultLocation&, const FaultLocation&) = default;
+};
+
+// How a computation ended.
+struct Status {
+    FaultNumber fault;
+    FaultLocation location; // {0, 0} when fault is none
+
+    constexpr bool ok() const noexcept { return fault == FaultNumber::none; }
+};
+
+// Where a warning line goes: write_line(context, text) is called with the
+// line's text, without a line end. It must return (or end the program); it
+// must not throw. A null write_line (WarningSink{}) drops the warnings.
+struct WarningSink {
+    void (*write_line)(void* context, std::string_view text);
+    void* context;
+};
+
+// The computation of one instant, in the order of the dialogue of the program
+// planete, each routine called once:
+//   2. sun_position: the Sun's place and its rectangular vector;
+//   3. planet_elements: the mean elements of the seven planets;
+//   4. planet_position for Mercury to Neptune in turn: each planet's place,
+//      magnitude and geometry;
+//   5. moon_ecliptic: the Moon's ecliptic longitude and latitude;
+//   6. moon_equatorial: the Moon's place, right ascension in degrees;
+//   7. the Moon's right ascension divided by 15, into hours.
+// Step 1 of that order, julian_date, is the caller's: jd is its result.
+//   jd: the instant (days), universal time.
+//   warnings: receives "  alfa nedefinit ! " when the sine of the Moon's
+//   declination is exactly ±1 (the right ascension is then computed all the
+//   same); called at most once, during step 6.
+//   record: every field written when the result is ok; after a fault, the
+//   fields of the steps before it hold their values and the others are
+//   unspecified.
+//   Returns: the first floating fault (see the error model above), or none.
+// Keeps no state and allocates nothing when no fault happens.
+[[nodiscard]] Status compute_instant(JulianDate jd, const WarningSink& warnings,
+                                     InstantRecord& record) noexcept;
+
+} // namespace planete

@@ -1,0 +1,6 @@
+// The planete library: geocentric places of the planets, the Sun and the Moon
+// and the planets' magnitudes, from closed-form formulas.
+#pragma once
+
+#include <planete/ephemeris.hpp>
+#include <planete/julian_date.hpp>

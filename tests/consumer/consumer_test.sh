@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The library as other projects use it. consumer_test.sh MODE BUILD SOURCE WORK CXX [LDFLAGS]
+#   install       installs the build tree BUILD into a fresh WORK/prefix
+#   find_package  builds project/ against it with find_package(planete 1.0), and
+#                 the README's example as the README writes it; runs both
+#   pkg_config    compiles project/consumer.cpp with pkg-config --cflags --libs
+#                 planete and runs it
+#   subdirectory  builds subdirectory/, which adds the source tree SOURCE with
+#                 add_subdirectory, without GoogleTest; runs its consumer
+# Exits 77 (skipped) when pkg-config is missing; under CI=true that is a failure.
+set -euo pipefail
+mode=$1 build=$2 source=$3 work=$4 cxx=$5 ldflags=${6:-}
+here=$source/tests/consumer
+prefix=$work/prefix
+
+case $mode in
+install)
+    rm -rf "$prefix"
+    cmake --install "$build" --prefix "$prefix"
+    ;;
+find_package)
+    # The first C++ block after the marker line of the README's library section.
+    example=$work/readme_example.cpp
+    awk '/<!-- compiled by tests\/consumer -->/ { found = 1; next }
+         found && /^```/ { if (inside) exit; inside = 1; next }
+         inside { print }' "$source/README.md" > "$example"
+    if [ ! -s "$example" ]; then
+        echo "README.md: no example after the marker line"
+        exit 1
+    fi
+    rm -rf "$work/find_package"
+    cmake -S "$here/project" -B "$work/find_package" -DCMAKE_CXX_COMPILER="$cxx" \
+        -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+        -DREADME_EXAMPLE="$example"
+    cmake --build "$work/find_package"
+    "$work/find_package/consumer"
+    # The README says what the example prints.
+    printed=$("$work/find_package/readme_example")
+    said=$(sed -n 's/^It prints `\([^`]*\)`.*/\1/p' "$source/README.md")
+    echo "readme_example: $printed"
+    if [ "$printed" != "$said" ]; then
+        echo "README.md says the example prints: $said"
+        exit 1
+    fi
+    ;;
+pkg_config)
+    if ! command -v pkg-config >/dev/null 2>&1; then
+        echo "pkg-config is missing (Debian package pkgconf)"
+        [ "${CI:-}" = true ] && exit 1
+        exit 77
+    fi
+    export PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name planete.pc)")
+    flags=$(pkg-config --cflags --libs planete)
+    echo "pkg-config --cflags --libs planete: $flags"
+    mkdir -p "$work/pkg_config"
+    # shellcheck disable=SC2086
+    "$cxx" -std=c++20 -Wall -Wextra -Werror "$here/project/consumer.cpp" $flags $ldflags \
+        -o "$work/pkg_config/consumer"
+    "$work/pkg_config/consumer"
+    ;;
+subdirectory)
+    rm -rf "$work/subdirectory"
+    cmake -S "$here/subdirectory" -B "$work/subdirectory" -DCMAKE_CXX_COMPILER="$cxx" \
+        -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DPLANETE_SOURCE_DIR="$source"
+    cmake --build "$work/subdirectory" -j "$(nproc)" --target consumer
+    "$work/subdirectory/consumer"
+    ;;
+*)
+    echo "unknown mode $mode"
+    exit 2
+    ;;
+esac
