@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <exception>
 
@@ -15,8 +14,6 @@
 #define NOMINMAX
 #endif
 #define WIN32_LEAN_AND_MEAN
-#include <fcntl.h>
-#include <io.h>
 #include <windows.h>
 
 #include "dialogue/console_key_event.hpp"
@@ -335,8 +332,6 @@ void terminal_restore() {
 }
 
 void terminal_setup() {
-    // Standard output carries the bytes as the program writes them, line ends included.
-    _setmode(_fileno(stdout), _O_BINARY);
     input_handle = GetStdHandle(STD_INPUT_HANDLE);
     output_handle = GetStdHandle(STD_OUTPUT_HANDLE);
     wake_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);

@@ -1,7 +1,7 @@
 """planete.exe under wine with its input from a pipe or a file and its output
 to a pipe: the same bytes, exit code and (empty) standard error as the Linux
 build, on the README's run, on the piped cases of the end-to-end and hostile
-tests and on random input.
+tests and on random input; and the same answers to --help and --version.
 
 Usage: /usr/bin/python3 test_pipe_windows.py LINUX_PLANETE PLANETE_EXE
 (run by CTest with wine's environment set).
@@ -83,6 +83,12 @@ class PipedLikeLinux(unittest.TestCase):
         print(f"{len(cases)} inputs; exit codes of the Linux build: {dict(sorted(exit_codes.items()))}")
         # The cases reach every way a piped run ends.
         self.assertLessEqual({0, 106, 205, 207, 255}, set(exit_codes))
+
+    def test_help_and_version_are_the_same_bytes(self):
+        for args in (["--help"], ["--version"]):
+            with self.subTest(args=args):
+                linux, windows = (run_piped(command(p, *args), b"", timeout=120) for p in (LINUX, WINDOWS))
+                self.assertEqual((windows.exit_code, windows.output, windows.stderr), (linux.exit_code, linux.output, linux.stderr))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,7 @@
+// Standard input, output and error as both programs use them.
+#pragma once
+
+// The three streams carry the bytes as they are: on Windows no CR LF translation
+// and no Ctrl-Z as the end of the input, so that each program writes the same bytes
+// everywhere and reads its input with either line end. Call first in main.
+void use_binary_standard_streams();
