@@ -10,7 +10,10 @@
 
 void use_binary_standard_streams() {
     for (std::FILE* stream : {stdin, stdout, stderr}) {
-        _setmode(_fileno(stream), _O_BINARY);
+        // Typed at a console, Ctrl-Z and Enter still end the input.
+        if (stream != stdin || _isatty(_fileno(stdin)) == 0) {
+            _setmode(_fileno(stream), _O_BINARY);
+        }
     }
 }
 

@@ -19,9 +19,17 @@ constexpr const char* usage_text =
     "           planete-tabel [--format csv|text] --from MOMENT --to MOMENT --step PAS\n"
     "           planete-tabel [--format csv|text] < fisier_cu_un_moment_pe_linie\n";
 
+// The keys that end a terminal's input: Ctrl-D on POSIX, Ctrl-Z and Enter in the
+// Windows console.
+#ifdef _WIN32
+constexpr const char* stdin_hint =
+    "planete-tabel: citesc momentele din intrarea standard, cate unul pe linie;\n"
+    "sfarsit cu Ctrl-Z si Enter.\n";
+#else
 constexpr const char* stdin_hint =
     "planete-tabel: citesc momentele din intrarea standard, cate unul pe linie;\n"
     "sfarsit cu Ctrl-D.\n";
+#endif
 
 constexpr const char* help_text =
     "Coordonatele ecuatoriale geocentrice ale planetelor, Soarelui si Lunii si\n"
