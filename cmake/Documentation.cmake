@@ -11,7 +11,8 @@ foreach(page ${PLANETE_MAN_PAGES})
   configure_file(${PROJECT_SOURCE_DIR}/man/${page}.in ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
 endforeach()
 
-if(PLANETE_TESTS)
+# The test runs the programs, so not in a cross build.
+if(PLANETE_TESTS AND NOT CMAKE_CROSSCOMPILING)
   # Timeout in seconds: a guard against a hang.
   planete_python_test(man_pages docs 60 ${PROJECT_SOURCE_DIR}/man/tests/test_man_pages.py
                       ${PROJECT_BINARY_DIR}/man $<TARGET_FILE:planete> $<TARGET_FILE:planete-tabel>)

@@ -1,10 +1,11 @@
 # The project version, written once into a header of the build tree that both
-# programs include, and the routine with which they answer --help and
-# --version.
+# programs include, the routine with which they answer --help and --version,
+# and the standard streams in binary mode.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/program_version.hpp.in
                ${PROJECT_BINARY_DIR}/generated/program_version.hpp @ONLY)
 
-add_library(planete_program_info STATIC ${PROJECT_SOURCE_DIR}/cli/informational_output.cpp)
+add_library(planete_program_info STATIC ${PROJECT_SOURCE_DIR}/cli/informational_output.cpp
+                                        ${PROJECT_SOURCE_DIR}/cli/standard_streams.cpp)
 target_include_directories(planete_program_info PUBLIC ${PROJECT_BINARY_DIR}/generated)
 target_link_libraries(planete_program_info PUBLIC planete_options)
 

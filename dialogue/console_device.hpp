@@ -10,12 +10,21 @@ inline constexpr int byte_timeout = -1;     // nothing came within the wait
 inline constexpr int byte_end = -2;         // the input has ended (or failed)
 inline constexpr int byte_interrupted = -3; // Ctrl-Break (SIGINT) arrived while waiting
 
+// A whole key from a device that reads keys rather than bytes (the Windows console):
+// its character code (27 for Esc, which then starts no sequence) or 0 and its scan
+// code (dialogue/key_decoder.hpp). Letters still come as their UTF-8 bytes.
+inline constexpr int device_key_flag = 0x10000;
+constexpr int device_key(unsigned char code, unsigned char scan) {
+    return device_key_flag | code << 8 | scan;
+}
+
 // Wait given to read_byte: no limit.
 inline constexpr int wait_forever = -1;
 
 class ConsoleDevice {
 public:
-    // One input byte, waiting at most timeout_ms milliseconds (wait_forever: no limit).
+    // One input byte or device_key(...), waiting at most timeout_ms milliseconds
+    // (wait_forever: no limit).
     virtual int read_byte(int timeout_ms) = 0;
     // Writes the bytes to the output, all of them.
     virtual void write_bytes(std::string_view bytes) = 0;

@@ -105,6 +105,8 @@ int read_key_or_end() {
     Key key{0, scan_none};
     if (b == byte_interrupted) {
         check_break();
+    } else if (b >= device_key_flag) {
+        key = Key{static_cast<unsigned char>(b >> 8), static_cast<unsigned char>(b)};
     } else if (b == key_escape) {
         key = read_escape_key();
     } else if (b == delete_key) {

@@ -59,19 +59,6 @@ Key letter_key(unsigned char final) {
     return no_character;
 }
 
-Key alt_key(unsigned char c) {
-    if (c >= 'a' && c <= 'z') {
-        return Key{0, alt_letter_scan[static_cast<std::size_t>(c - 'a')]};
-    }
-    if (c >= 'A' && c <= 'Z') {
-        return Key{0, alt_letter_scan[static_cast<std::size_t>(c - 'A')]};
-    }
-    if (c >= '0' && c <= '9') {
-        return Key{0, alt_digit_scan[static_cast<std::size_t>(c - '0')]};
-    }
-    return no_character;
-}
-
 // Esc [ params final: params are digits and semicolons only; the first number selects
 // a ~ key, further numbers (modifiers) are ignored.
 Key csi_key(std::string_view params, unsigned char final) {
@@ -106,6 +93,19 @@ Key csi_key(std::string_view params, unsigned char final) {
 }
 
 } // namespace
+
+Key alt_key(unsigned char c) {
+    if (c >= 'a' && c <= 'z') {
+        return Key{0, alt_letter_scan[static_cast<std::size_t>(c - 'a')]};
+    }
+    if (c >= 'A' && c <= 'Z') {
+        return Key{0, alt_letter_scan[static_cast<std::size_t>(c - 'A')]};
+    }
+    if (c >= '0' && c <= '9') {
+        return Key{0, alt_digit_scan[static_cast<std::size_t>(c - '0')]};
+    }
+    return no_character;
+}
 
 SequenceState escape_sequence_state(std::string_view after_escape) {
     const std::size_t n = after_escape.size();

@@ -39,6 +39,10 @@ struct Key {
     unsigned char scan;
 };
 
+// Alt with a letter (either case) or a digit: code 0 and its Alt scan code; Alt with
+// anything else gives {0, scan_none}.
+Key alt_key(unsigned char c);
+
 // The longest sequence after Esc that is kept; longer ones are read to their end and
 // give a key without a character.
 inline constexpr std::size_t escape_sequence_cap = 32;

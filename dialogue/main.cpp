@@ -5,6 +5,7 @@
 
 #include "cli/coordinates_help.hpp"
 #include "cli/informational_output.hpp"
+#include "cli/standard_streams.hpp"
 #include "dialogue/console.hpp"
 #include "dialogue/run_dialogue.hpp"
 #include "dialogue/terminal.hpp"
@@ -44,6 +45,7 @@ constexpr const char* help_text =
 } // namespace
 
 int main(int argc, char** argv) {
+    use_binary_standard_streams();
     // Answered before the terminal is touched: the text goes to standard
     // output as it is, and the dialogue does not start.
     for (int i = 1; i < argc; ++i) {

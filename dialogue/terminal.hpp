@@ -1,19 +1,23 @@
-// The program's contact with a POSIX terminal: raw mode, the signals that end the
+// The program's contact with its terminal: raw key input, the events that end the
 // program, reading a byte with a timeout and writing bytes. Everything above it works
-// on a ConsoleDevice.
+// on a ConsoleDevice. One implementation per platform: terminal.cpp (POSIX) and
+// terminal_windows.cpp (the Windows console).
 #pragma once
 
 #include "dialogue/console_device.hpp"
 
-// Arms the signal handlers and the handler of an uncaught exception, and puts the
-// input terminal (if standard input is one) into raw mode: no echo, no line
-// buffering, no signals from keys (Ctrl-C arrives as a byte), no flow control, no
-// CR/LF translation, no extended input processing, output post-processing off. The
-// input already typed is kept. Call once at program start.
+// Arms the handlers of the events that end the program (signals on POSIX, console
+// control events on Windows) and of an uncaught exception, and puts the input
+// terminal (if standard input is one) into raw mode: no echo, no line buffering, no
+// signals from keys (Ctrl-C arrives as a byte), no flow control, no CR/LF translation,
+// no extended input processing, output post-processing off. On Windows the console
+// reports keys, Ctrl-C and Ctrl-Break reach the control handler, and the output
+// interprets the program's escape sequences and takes UTF-8. The input already typed
+// is kept. Call once at program start.
 void terminal_setup();
 
-// Gives the terminal back its settings from before terminal_setup. Idempotent and
-// async-signal-safe.
+// Gives the terminal back its settings from before terminal_setup. Idempotent, and
+// safe from a signal handler (POSIX) or the console's control handler (Windows).
 void terminal_restore();
 
 // The console device on standard input and standard output.

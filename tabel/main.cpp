@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
-
 #include "cli/coordinates_help.hpp"
 #include "cli/informational_output.hpp"
+#include "cli/standard_streams.hpp"
 #include "program_version.hpp"
 #include "tabel/arguments.hpp"
 #include "tabel/row_output.hpp"
+#include "tabel/system.hpp"
 #include <planete/ephemeris.hpp>
 
 namespace {
@@ -21,9 +21,17 @@ constexpr const char* usage_text =
     "                         --step PAS\n"
     "           planete-tabel [--format csv|text] < fisier_cu_un_moment_pe_linie\n";
 
+// The keys that end a terminal's input: Ctrl-D on POSIX, Ctrl-Z and Enter in the
+// Windows console.
+#ifdef _WIN32
+constexpr const char* stdin_hint =
+    "planete-tabel: citesc momentele din intrarea standard, cate unul pe linie;\n"
+    "sfarsit cu Ctrl-Z si Enter.\n";
+#else
 constexpr const char* stdin_hint =
     "planete-tabel: citesc momentele din intrarea standard, cate unul pe linie;\n"
     "sfarsit cu Ctrl-D.\n";
+#endif
 
 constexpr const char* help_text =
     "Coordonatele ecuatoriale geocentrice ale planetelor, Soarelui si Lunii si\n"
@@ -147,6 +155,7 @@ int exit_code(const RunState& state) {
 } // namespace
 
 int main(int argc, char** argv) {
+    use_binary_standard_streams();
     Options options;
     UsageError error;
     if (!parse_arguments(argc, argv, options, error)) {
@@ -163,7 +172,7 @@ int main(int argc, char** argv) {
                                    std::string("planete-tabel ") + program_version + "\n");
     }
     const bool reads_input = !options.has_range && options.instants.empty();
-    if (reads_input && isatty(STDIN_FILENO) == 1) {
+    if (reads_input && standard_input_is_terminal()) {
         // Someone at a terminal who typed the bare name: say what is awaited.
         std::fputs(usage_text, stderr);
         std::fputs(stdin_hint, stderr);

@@ -24,6 +24,9 @@ public:
     int read_byte(int timeout_ms) override {
         ++reads;
         output_at_read.push_back(output.size());
+        if (next_key < keys.size()) {
+            return keys[next_key++];
+        }
         while (chunk < input.size()) {
             if (offset < input[chunk].size()) {
                 return static_cast<unsigned char>(input[chunk][offset++]);
@@ -61,11 +64,15 @@ public:
     int reads_after_end = 0;
     bool interrupt = false;           // a SIGINT has arrived (out of turn)
     bool interrupt_when_done = false; // a SIGINT arrives while waiting after the last chunk
-    int columns = 0;                  // width of the output terminal; 0 unknown
-    bool utf8 = false;                // the terminal sends UTF-8
+    // Values read before the chunks, as a device that reads whole keys gives them
+    // (bytes and device_key values).
+    std::vector<int> keys;
+    int columns = 0;   // width of the output terminal; 0 unknown
+    bool utf8 = false; // the terminal sends UTF-8
 
 private:
     std::vector<std::string> input;
+    std::size_t next_key = 0;
     std::size_t chunk = 0;
     std::size_t offset = 0;
     bool terminal_in;

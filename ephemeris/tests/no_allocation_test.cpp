@@ -1,10 +1,13 @@
 // A full computation of an instant (julian_date, then compute_instant) makes
 // no heap allocation. Every form of the global operator new is replaced by one that
 // counts, and the C allocation functions called from the test's and the
-// core's object files are wrapped at link time (-Wl,--wrap=malloc ...).
+// core's object files are wrapped at link time (-Wl,--wrap=malloc ..., with the
+// platform's own aligned allocation functions).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -20,12 +23,11 @@ long allocations = 0;
 void ignore_line(void*, std::string_view) {}
 } // namespace
 
+// The C allocation functions of the platform's library, wrapped at link time.
 extern "C" {
 void* __real_malloc(std::size_t size);
 void* __real_calloc(std::size_t count, std::size_t size);
 void* __real_realloc(void* pointer, std::size_t size);
-void* __real_aligned_alloc(std::size_t alignment, std::size_t size);
-int __real_posix_memalign(void** pointer, std::size_t alignment, std::size_t size);
 
 void* __wrap_malloc(std::size_t size) {
     ++allocations;
@@ -39,6 +41,15 @@ void* __wrap_realloc(void* pointer, std::size_t size) {
     ++allocations;
     return __real_realloc(pointer, size);
 }
+#ifdef _WIN32
+void* __real__aligned_malloc(std::size_t size, std::size_t alignment);
+void* __wrap__aligned_malloc(std::size_t size, std::size_t alignment) {
+    ++allocations;
+    return __real__aligned_malloc(size, alignment);
+}
+#else
+void* __real_aligned_alloc(std::size_t alignment, std::size_t size);
+int __real_posix_memalign(void** pointer, std::size_t alignment, std::size_t size);
 void* __wrap_aligned_alloc(std::size_t alignment, std::size_t size) {
     ++allocations;
     return __real_aligned_alloc(alignment, size);
@@ -47,6 +58,7 @@ int __wrap_posix_memalign(void** pointer, std::size_t alignment, std::size_t siz
     ++allocations;
     return __real_posix_memalign(pointer, alignment, size);
 }
+#endif
 }
 
 namespace {
@@ -59,15 +71,25 @@ void* counted_new(std::size_t size) {
     throw std::bad_alloc();
 }
 
+// Aligned blocks are cut from a larger plain one, whose start is kept just before the
+// aligned address: malloc and free serve every platform.
 void* counted_aligned_new(std::size_t size, std::align_val_t alignment) {
     ++allocations;
-    const auto a = static_cast<std::size_t>(alignment);
-    void* p = nullptr;
-    if (__real_posix_memalign(&p, a < sizeof(void*) ? sizeof(void*) : a, size == 0 ? 1 : size) ==
-        0) {
-        return p;
+    const std::size_t a = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
+    void* block = __real_malloc(size + a + sizeof(void*));
+    if (block == nullptr) {
+        throw std::bad_alloc();
     }
-    throw std::bad_alloc();
+    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(block) + sizeof(void*);
+    void** aligned = reinterpret_cast<void**>((first + a - 1) & ~(a - 1));
+    aligned[-1] = block;
+    return aligned;
+}
+
+void aligned_delete(void* p) {
+    if (p != nullptr) {
+        std::free(static_cast<void**>(p)[-1]);
+    }
 }
 
 } // namespace
@@ -94,10 +116,10 @@ void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { aligned_delete(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { aligned_delete(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { aligned_delete(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { aligned_delete(p); }
 
 namespace {
 
@@ -109,12 +131,18 @@ TEST(NoAllocation, TheCountersSeeAllocations) {
     delete object;
     void* volatile block = std::malloc(24);
     std::free(block);
-    EXPECT_EQ(allocations - before, 2);
+    struct alignas(64) Wide {
+        char bytes[64];
+    };
+    Wide* volatile wide = new Wide{};
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(wide) % 64, 0u);
+    delete wide;
+    EXPECT_EQ(allocations - before, 3);
 }
 
 TEST(NoAllocation, FullComputation) {
-    // Ordinary instants, the alignment clamp of the phase angle, and a day
-    // ten millennia away.
+    // Ordinary instants, Mercury behind the Sun within rounding (where glibc's
+    // arithmetic reaches the clamp of the phase angle), and a day ten millennia away.
     const double seconds[] = {43200.0, 0.0, 57288813636.36895, -3.15576e11};
     for (const double second : seconds) {
         InstantRecord record{};

@@ -126,22 +126,27 @@ TEST(PlanetPosition, OnlySlotPOfTheMagnitudeTableChanges) {
 }
 
 TEST(PlanetPosition, AlignmentWithinRoundingGivesAZeroPhaseAngle) {
-    // 2000 January 1, 0h plus 57288813636.36895 s puts Mercury behind the
-    // Sun so exactly that the law of cosines rounds g to 1 + 2^-52; the
-    // phase angle is then 0, not undefined.
-    const JulianDate jd = julian_date(0, 0, 0, 0, 1, 1, 2000, 57288813636.36895);
-    SunVector sun{};
-    EquatorialPosition sun_place{};
-    sun_position(jd, sun, sun_place);
-    PlanetTable<PlanetElements> elements{};
-    planet_elements(jd, elements);
+    // Mars on a circle of 1.2 AU at 0h, the Earth 1 AU from the Sun between them: every
+    // step is exact or one correctly rounded +, -, *, / or square root (the sines and
+    // cosines are of 0), so the figures below hold with any libm. The law of cosines
+    // then rounds the cosine of the phase angle to 1 + 2^-52 (checked first, as the
+    // routine computes it); the clamp makes the phase angle 0, not undefined.
+    const double a = 1.2;
+    const double r = std::sqrt(a * a);
+    const double delta = std::sqrt((a - 1.0) * (a - 1.0));
+    const double unclamped = (r * r + delta * delta - 1.0) / (2.0 * r * delta);
+    ASSERT_GT(unclamped, 1.0);
+    const PlanetElements elements{0.0, 0.0, 0.0, a, 0.0, 0.0};
     EquatorialPosition position{};
     PlanetTable<double> magnitude{};
     PlanetGeometry geometry{};
-    planet_position(elements[mercury], jd, sun, mercury, position, magnitude, geometry);
+    planet_position(elements, JulianDate{2451545.0}, SunVector{-1, 0, 0}, mars, position, magnitude,
+                    geometry);
+    EXPECT_EQ(geometry.r, r);
+    EXPECT_EQ(geometry.delta, delta);
     EXPECT_EQ(geometry.phase_angle, 0.0);
-    EXPECT_TRUE(std::isfinite(magnitude[mercury]));
-    EXPECT_NEAR(magnitude[mercury], 5.0 * std::log10(geometry.r * geometry.delta) + 0.02, 1e-12);
+    EXPECT_TRUE(std::isfinite(magnitude[mars]));
+    EXPECT_NEAR(magnitude[mars], 5.0 * std::log10(r * delta) - 1.26, 1e-12);
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+# The ZIP for Windows users (cpack in the Windows build folder): both programs,
+# the README, the licence and the manual pages as text, all at the top of the
+# archive; the library and its headers stay out.
+find_program(PLANETE_GROFF groff REQUIRED)
+set(man_texts)
+foreach(page planete planete-tabel)
+  set(text ${PROJECT_BINARY_DIR}/man/${page}.txt)
+  add_custom_command(OUTPUT ${text}
+    COMMAND ${PLANETE_GROFF} -k -man -Tutf8 -P-cbou ${PROJECT_BINARY_DIR}/man/${page}.1 > ${text}
+    DEPENDS ${PROJECT_BINARY_DIR}/man/${page}.1
+    COMMENT "Manual page ${page}(1) as text" VERBATIM)
+  list(APPEND man_texts ${text})
+endforeach()
+add_custom_target(man_texts ALL DEPENDS ${man_texts})
+
+install(TARGETS planete planete-tabel RUNTIME DESTINATION . COMPONENT windows_zip)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${man_texts}
+        DESTINATION . COMPONENT windows_zip)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME planete)
+set(CPACK_PACKAGE_FILE_NAME planete-${PROJECT_VERSION}-windows-x86_64)
+set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL windows_zip)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
