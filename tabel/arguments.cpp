@@ -78,6 +78,13 @@ bool apply_value(Valued which, std::string_view name, std::string_view value, Op
 
 // Checks the range parts seen: all three or none, and no instants beside them.
 bool finish(Options& options, const Seen& seen, UsageError& error) {
+    const CommandLineParts given{seen.from, seen.to, seen.step, !options.instants.empty()};
+    if (!check_observer_options(options.observer, given, options.range, error)) {
+        return false;
+    }
+    if (options.observer.events) {
+        return true;
+    }
     const int parts = int{seen.from} + int{seen.to} + int{seen.step};
     if (parts == 0) {
         return true;
@@ -130,8 +137,18 @@ bool parse_arguments(int argc, const char* const* argv, Options& options, UsageE
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
         const Valued which = valued_option(name);
-        if (which == Valued::none) {
+        const ObserverOption observer = observer_option(name);
+        if (which == Valued::none && observer == ObserverOption::none) {
             return refuse(error, arg, "optiune necunoscuta");
+        }
+        if (which == Valued::none && !takes_value(observer)) {
+            if (equals != std::string_view::npos) {
+                return refuse(error, arg, "optiunea nu primeste valoare");
+            }
+            if (!apply_observer_option(observer, name, {}, options.observer, error)) {
+                return false;
+            }
+            continue;
         }
         std::string_view value;
         if (equals != std::string_view::npos) {
@@ -141,7 +158,11 @@ bool parse_arguments(int argc, const char* const* argv, Options& options, UsageE
         } else {
             return refuse(error, arg, "lipseste valoarea optiunii");
         }
-        if (!apply_value(which, name, value, options, seen, error)) {
+        const bool applied =
+            which == Valued::none
+                ? apply_observer_option(observer, name, value, options.observer, error)
+                : apply_value(which, name, value, options, seen, error);
+        if (!applied) {
             return false;
         }
     }

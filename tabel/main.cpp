@@ -9,6 +9,8 @@
 #include "cli/standard_streams.hpp"
 #include "program_version.hpp"
 #include "tabel/arguments.hpp"
+#include "tabel/day_events_output.hpp"
+#include "tabel/observer_columns.hpp"
 #include "tabel/row_output.hpp"
 #include "tabel/system.hpp"
 #include <planete/ephemeris.hpp>
@@ -19,7 +21,10 @@ constexpr const char* usage_text =
     "Utilizare: planete-tabel [--format csv|text] MOMENT...\n"
     "           planete-tabel [--format csv|text] --from MOMENT --to MOMENT\n"
     "                         --step PAS\n"
-    "           planete-tabel [--format csv|text] < fisier_cu_un_moment_pe_linie\n";
+    "           planete-tabel [--format csv|text] < fisier_cu_un_moment_pe_linie\n"
+    "           (cu --loc LAT,LON[,H], --faze, --presiune HPA, --temperatura C)\n"
+    "           planete-tabel --evenimente --loc LAT,LON[,H] --from ZI --to ZI\n"
+    "                         [--fus +HH:MM] [--format csv|text]\n";
 
 // The keys that end a terminal's input: Ctrl-D on POSIX, Ctrl-Z and Enter in the
 // Windows console.
@@ -52,16 +57,20 @@ constexpr const char* help_text =
     "\n"
     "Optiuni:\n"
     "  --format csv|text  forma iesirii (implicit csv)\n"
-    "  --from, --to, --step  intervalul de momente\n"
+    "  --from, --to, --step  intervalul de momente\n";
+
+constexpr const char* help_tail =
     "  --help             acest text\n"
     "  --version          versiunea programului\n"
     "\n"
-    "Cod de iesire: 0 totul calculat; 1 cel putin un moment oprit de o eroare de\n"
-    "calcul (205, 207); 2 argumente sau linii de intrare nevalide.\n";
+    "Cod de iesire: 0 totul calculat; 1 cel putin un moment (cu --evenimente o\n"
+    "zi) oprit de o eroare de calcul (205, 207); 2 argumente sau linii de intrare\n"
+    "nevalide.\n";
 
 // What the run has met so far, for the exit code.
 struct RunState {
     OutputFormat format;
+    const ObserverOptions* observer;
     bool fault = false;
     bool bad_input = false;
 };
@@ -103,11 +112,23 @@ bool write_instant(const Instant& instant, RunState& state) {
         state.fault = true;
         return true;
     }
+    const bool observer = adds_observer_columns(*state.observer);
+    ObserverColumns columns{};
+    if (observer) {
+        observer_columns(jd, record, *state.observer, columns);
+    }
     if (state.format == OutputFormat::csv) {
         write_csv_row(stdout, text, jd, record);
+        if (observer) {
+            write_observer_csv(stdout, columns);
+        }
     } else {
         write_text_block(stdout, text, jd, record);
+        if (observer) {
+            write_observer_text(stdout, columns);
+        }
     }
+    std::fputc('\n', stdout);
     return std::ferror(stdout) == 0;
 }
 
@@ -165,11 +186,17 @@ int main(int argc, char** argv) {
     }
     if (options.action == Options::Action::help) {
         return write_informational("planete-tabel", std::string(usage_text) + "\n" + help_text +
-                                                        "\n" + coordinates_help);
+                                                        observer_options_help + help_tail + "\n" +
+                                                        observer_help + "\n" + coordinates_help);
     }
     if (options.action == Options::Action::version) {
         return write_informational("planete-tabel",
                                    std::string("planete-tabel ") + program_version + "\n");
+    }
+    if (options.observer.events) {
+        RunState state{options.format, &options.observer};
+        write_events_of_days(stdout, options.format, options.range, options.observer, state.fault);
+        return exit_code(state);
     }
     const bool reads_input = !options.has_range && options.instants.empty();
     if (reads_input && standard_input_is_terminal()) {
@@ -177,9 +204,11 @@ int main(int argc, char** argv) {
         std::fputs(usage_text, stderr);
         std::fputs(stdin_hint, stderr);
     }
-    RunState state{options.format};
+    RunState state{options.format, &options.observer};
     if (options.format == OutputFormat::csv) {
         write_csv_header(stdout);
+        write_observer_csv_header(stdout, options.observer);
+        std::fputc('\n', stdout);
     }
     if (options.has_range) {
         const std::int64_t count = range_count(options.range);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "tabel/body_names.hpp"
+
 using planete::all_planets;
 using planete::EquatorialPosition;
 using planete::InstantRecord;
@@ -11,27 +13,13 @@ using planete::PlanetIndex;
 
 namespace {
 
-struct BodyNames {
-    const char* column; // in the CSV header
-    const char* label;  // in the text blocks, as the dialogue names the body
-};
-
-constexpr std::array<BodyNames, planete::planet_count> planet_names = {{
-    {"mercur", "MERCUR"},
-    {"venus", "VENUS"},
-    {"marte", "MARTE"},
-    {"jupiter", "JUPITER"},
-    {"saturn", "SATURN"},
-    {"uranus", "URANUS"},
-    {"neptun", "NEPTUN"},
-}};
-constexpr BodyNames sun_names = {"soare", "SOARELE"};
-constexpr BodyNames moon_names = {"luna", "LUNA"};
+const BodyName& sun_names = name_of(planete::Body::sun);
+const BodyName& moon_names = name_of(planete::Body::moon);
 
 constexpr std::array<const char*, 6> planet_fields = {"alfa_h", "delta_grd", "magn",
                                                       "r_ua",   "d_ua",      "faza_grd"};
 
-const BodyNames& names_of(PlanetIndex p) { return planet_names[static_cast<std::size_t>(p) - 1]; }
+const BodyName& names_of(PlanetIndex p) { return name_of(static_cast<planete::Body>(p)); }
 
 void write_number(std::FILE* out, double value) { std::fprintf(out, ",%.17g", value); }
 
@@ -44,10 +32,9 @@ void write_csv_header(std::FILE* out) {
             std::fprintf(out, ",%s_%s", names_of(p).column, field);
         }
     }
-    for (const BodyNames* body : {&sun_names, &moon_names}) {
+    for (const BodyName* body : {&sun_names, &moon_names}) {
         std::fprintf(out, ",%s_alfa_h,%s_delta_grd", body->column, body->column);
     }
-    std::fputc('\n', out);
 }
 
 void write_csv_row(std::FILE* out, std::string_view instant, JulianDate jd,
@@ -66,7 +53,6 @@ void write_csv_row(std::FILE* out, std::string_view instant, JulianDate jd,
         write_number(out, body->right_ascension);
         write_number(out, body->declination);
     }
-    std::fputc('\n', out);
 }
 
 void write_text_block(std::FILE* out, std::string_view instant, JulianDate jd,
@@ -81,6 +67,6 @@ void write_text_block(std::FILE* out, std::string_view instant, JulianDate jd,
     }
     std::fprintf(out, "%-8s %10.6f %12.6f\n", sun_names.label, record.sun.right_ascension,
                  record.sun.declination);
-    std::fprintf(out, "%-8s %10.6f %12.6f\n\n", moon_names.label, record.moon.right_ascension,
+    std::fprintf(out, "%-8s %10.6f %12.6f\n", moon_names.label, record.moon.right_ascension,
                  record.moon.declination);
 }

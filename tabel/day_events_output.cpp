@@ -1,0 +1,187 @@
+#include "tabel/day_events_output.hpp"
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "tabel/body_names.hpp"
+
+using planete::Body;
+using planete::DayEvents;
+using planete::DayState;
+using planete::EventKind;
+using planete::JulianDate;
+
+namespace {
+
+constexpr int seconds_per_day = 86400;
+constexpr double seconds_per_day_f = 86400.0;
+
+// The name of an event kind in CSV and in text.
+struct KindName {
+    const char* csv;
+    const char* text;
+};
+
+constexpr std::array<KindName, 9> kind_names = {{
+    {"rasarit", "rasarit"},
+    {"culminatie", "culminatie"},
+    {"apus", "apus"},
+    {"zori_astronomici", "zori astronomici"},
+    {"zori_nautici", "zori nautici"},
+    {"zori_civili", "zori civili"},
+    {"amurg_civil", "amurg civil"},
+    {"amurg_nautic", "amurg nautic"},
+    {"amurg_astronomic", "amurg astronomic"},
+}};
+
+// The states of a level not crossed: the horizon, then the twilights by
+// planete::Twilight, each above and below.
+constexpr std::array<std::array<KindName, 2>, 4> state_names = {{
+    {{{"mereu_deasupra_orizontului", "mereu deasupra orizontului"},
+      {"mereu_sub_orizont", "mereu sub orizont"}}},
+    {{{"mereu_deasupra_-6_grd", "mereu deasupra -6 grd"},
+      {"mereu_sub_-6_grd", "mereu sub -6 grd"}}},
+    {{{"mereu_deasupra_-12_grd", "mereu deasupra -12 grd"},
+      {"mereu_sub_-12_grd", "mereu sub -12 grd"}}},
+    {{{"mereu_deasupra_-18_grd", "mereu deasupra -18 grd"},
+      {"mereu_sub_-18_grd", "mereu sub -18 grd"}}},
+}};
+
+// Room for a date, [-]YYYYY-MM-DD, its end and what the compiler cannot rule out.
+constexpr std::size_t date_text_size = 48;
+
+void format_date(const CivilDate& date, std::span<char, date_text_size> out) {
+    std::snprintf(out.data(), out.size(), "%s%04d-%02d-%02d", date.year < 0 ? "-" : "",
+                  date.year < 0 ? -date.year : date.year, date.month, date.day);
+}
+
+// One row: an event (with its times and azimuth) or a state (kind only).
+struct EventRow {
+    const char* date;
+    Body body;
+    const KindName* kind;
+    const planete::SkyEvent* event; // null for a state
+};
+
+constexpr const char* text_heading_format = "%-10s  %-8s  %-16s  %-19s  %-8s  %8s\n";
+
+void write_row(std::FILE* out, OutputFormat format, const EventRow& row, int offset_minutes,
+               std::int64_t day) {
+    const BodyName& name = name_of(row.body);
+    const bool csv = format == OutputFormat::csv;
+    if (row.event == nullptr) {
+        if (csv) {
+            std::fprintf(out, "%s,%s,%s,,,\n", row.date, name.column, row.kind->csv);
+        } else {
+            std::fprintf(out, "%-10s  %-8s  %s\n", row.date, name.label, row.kind->text);
+        }
+        return;
+    }
+    const EventTime time = event_time(row.event->time, day, offset_minutes);
+    char ut[instant_text_size];
+    format_instant(Instant{true, time.ut, 0.0}, ut);
+    char local[time_of_day_size];
+    format_time_of_day(time.local_second, local);
+    if (csv) {
+        std::fprintf(out, "%s,%s,%s,%s,%s,%.17g\n", row.date, name.column, row.kind->csv, ut, local,
+                     row.event->azimuth);
+    } else {
+        std::fprintf(out, "%-10s  %-8s  %-16s  %-19s  %-8s  %8.3f\n", row.date, name.label,
+                     row.kind->text, ut, local, row.event->azimuth);
+    }
+}
+
+void write_day(std::FILE* out, OutputFormat format, const DayEvents& events, const char* date,
+               int offset_minutes, std::int64_t day) {
+    for (int i = 0; i < events.count; ++i) {
+        const planete::SkyEvent& event = events.events[static_cast<std::size_t>(i)];
+        const EventRow row{date, event.body, &kind_names[static_cast<std::size_t>(event.kind)],
+                           &event};
+        write_row(out, format, row, offset_minutes, day);
+    }
+    const auto state_row = [&](Body body, std::size_t level, DayState state) {
+        if (state != DayState::crosses) {
+            const std::size_t side = state == DayState::always_above ? 0 : 1;
+            write_row(out, format, EventRow{date, body, &state_names[level][side], nullptr},
+                      offset_minutes, day);
+        }
+    };
+    for (const Body body : planete::all_bodies) {
+        state_row(body, 0, events.horizon[body]);
+    }
+    for (std::size_t t = 0; t < events.twilight.size(); ++t) {
+        state_row(Body::sun, t + 1, events.twilight[t]);
+    }
+}
+
+} // namespace
+
+JulianDate local_day_start(std::int64_t n, int offset_minutes) {
+    return JulianDate{static_cast<double>(n) - 0.5 - offset_minutes / 1440.0};
+}
+
+EventTime event_time(JulianDate jd, std::int64_t n, int offset_minutes) {
+    const double since_start =
+        (jd.days - local_day_start(n, offset_minutes).days) * seconds_per_day_f;
+    const double rounded = std::round(since_start);
+    const int local = rounded < 0.0                   ? 0
+                      : rounded > seconds_per_day - 1 ? seconds_per_day - 1
+                                                      : static_cast<int>(rounded);
+    const int since_ut_midnight = local - offset_minutes * 60;
+    const int shift = since_ut_midnight < 0 ? -1 : (since_ut_midnight >= seconds_per_day ? 1 : 0);
+    const int second = since_ut_midnight - shift * seconds_per_day;
+    return EventTime{local, CivilInstant{civil_date(n + shift), second / 3600, second / 60 % 60,
+                                         std::int64_t{second % 60} * 1'000'000}};
+}
+
+void format_time_of_day(int second, std::span<char, time_of_day_size> out) {
+    std::snprintf(out.data(), out.size(), "%02d:%02d:%02d", second / 3600, second / 60 % 60,
+                  second % 60);
+}
+
+void write_events_csv_header(std::FILE* out) {
+    std::fputs("data,corp,eveniment,ut,ora_locala,azimut_grd\n", out);
+}
+
+void write_events_of_days(std::FILE* out, OutputFormat format, const InstantRange& days,
+                          const ObserverOptions& options, bool& fault) {
+    if (format == OutputFormat::csv) {
+        write_events_csv_header(out);
+    } else {
+        std::fprintf(out, text_heading_format, "data", "corp", "eveniment", "UT", "locala",
+                     "azimut");
+    }
+    const std::int64_t first = day_number(days.from.civil.date);
+    const std::int64_t last = day_number(days.to.civil.date);
+    for (std::int64_t n = first; n <= last; ++n) {
+        char date[date_text_size];
+        format_date(civil_date(n), date);
+        DayEvents events{};
+        const planete::Status status =
+            planete::day_events(local_day_start(n, options.offset_minutes), options.place, events);
+        if (!status.ok()) {
+            std::fflush(out);
+            std::fprintf(stderr,
+                         "planete-tabel: %s: eroare de calcul %03d (la %04X:%04X); ziua este "
+                         "omisa\n",
+                         date, static_cast<int>(status.fault),
+                         static_cast<unsigned>(status.location.routine),
+                         static_cast<unsigned>(status.location.step));
+            fault = true;
+            continue;
+        }
+        if (!events.complete) {
+            std::fflush(out);
+            std::fprintf(stderr, "planete-tabel: %s: prea multe evenimente; lista este scurtata\n",
+                         date);
+        }
+        if (format == OutputFormat::text && n != first) {
+            std::fputc('\n', out);
+        }
+        write_day(out, format, events, date, options.offset_minutes, n);
+        if (std::ferror(out) != 0) {
+            return;
+        }
+    }
+}

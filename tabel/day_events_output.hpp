@@ -1,0 +1,41 @@
+// The events mode of planete-tabel: the events of each local day at a place.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <span>
+
+#include "tabel/arguments.hpp"
+#include <planete/observer.hpp>
+
+// Room for a time of day, HH:MM:SS, its end and what the compiler cannot rule out.
+inline constexpr std::size_t time_of_day_size = 40;
+
+// An event's instant rounded to the second, as the local day and the universal
+// time tell it.
+struct EventTime {
+    int local_second; // of the local day, 0 to 86 399
+    CivilInstant ut;  // the same second in universal time (it may fall on the day before or after)
+};
+
+// The instant of 0h local time of the local day n (a day number of
+// calendar.hpp) at offset_minutes from UT, as a Julian date of UT.
+planete::JulianDate local_day_start(std::int64_t n, int offset_minutes);
+
+// The event instant jd of the local day n, rounded to the nearest second
+// (the last second of the day at most).
+EventTime event_time(planete::JulianDate jd, std::int64_t n, int offset_minutes);
+
+// HH:MM:SS of a second of the day.
+void format_time_of_day(int second, std::span<char, time_of_day_size> out);
+
+// The header line of the events' CSV: data,corp,eveniment,ut,ora_locala,azimut_grd.
+void write_events_csv_header(std::FILE* out);
+
+// Writes the events of every local day from days.from to days.to (both
+// included, their dates) at options.place, with options.offset_minutes: one
+// row per event in time order, then a row per level the body did not cross.
+// A day whose computation stops with a floating fault is named on standard
+// error and left out (fault set). Stops when the output fails.
+void write_events_of_days(std::FILE* out, OutputFormat format, const InstantRange& days,
+                          const ObserverOptions& options, bool& fault);
