@@ -9,6 +9,7 @@
 inline constexpr int byte_timeout = -1;     // nothing came within the wait
 inline constexpr int byte_end = -2;         // the input has ended (or failed)
 inline constexpr int byte_interrupted = -3; // Ctrl-Break (SIGINT) arrived while waiting
+inline constexpr int byte_resumed = -4;     // the program was continued after a stop
 
 // Wait given to read_byte: no limit.
 inline constexpr int wait_forever = -1;

@@ -47,8 +47,9 @@ ENTER = b"\r"
 CTRL_A = b"\x01"
 ERASE = b"\b \b"
 # What an erase writes on a terminal where a plain backspace cannot go: at the
-# start of a row that a long line wrapped into, and at the right margin.
-TERMINAL_ERASES = re.compile(rb"\x1b\[A\x1b\[80G \x1b\[80G|\x1b\[80G \x1b\[80G")
+# start of a row that a long line wrapped into, and at the right margin; and the
+# 80th character drawn again after the first one of the next line is erased.
+TERMINAL_ERASES = re.compile(rb"\x1b\[A\x1b\[80G \x1b\[80G|\x1b\[80G \x1b\[80G|\x1b\[A\x1b\[80G(?=[^\x1b])")
 # Control characters that the editor ignores: all but Ctrl-A, Ctrl-C, Ctrl-D,
 # Ctrl-F, Backspace, Enter, Ctrl-S and Esc.
 IGNORED_CONTROLS = [bytes([c]) for c in range(32) if c not in (1, 3, 4, 6, 8, 13, 19, 27)]
