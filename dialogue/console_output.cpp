@@ -168,10 +168,10 @@ void move_cursor(const CursorPlace& place) {
     } else {
         char move[32];
         const int length =
-            up == 1    ? std::snprintf(move, sizeof move, "\x1b[A\x1b[%dG", place.cell + 1)
-            : up > 1   ? std::snprintf(move, sizeof move, "\x1b[%dA\x1b[%dG", up, place.cell + 1)
-            : up < 0   ? std::snprintf(move, sizeof move, "\x1b[%dB\x1b[%dG", -up, place.cell + 1)
-                       : std::snprintf(move, sizeof move, "\x1b[%dG", place.cell + 1);
+            up == 1  ? std::snprintf(move, sizeof move, "\x1b[A\x1b[%dG", place.cell + 1)
+            : up > 1 ? std::snprintf(move, sizeof move, "\x1b[%dA\x1b[%dG", up, place.cell + 1)
+            : up < 0 ? std::snprintf(move, sizeof move, "\x1b[%dB\x1b[%dG", -up, place.cell + 1)
+                     : std::snprintf(move, sizeof move, "\x1b[%dG", place.cell + 1);
         out_bytes(std::string_view(move, static_cast<std::size_t>(length)));
     }
     p.row = place.row;

@@ -38,7 +38,7 @@ struct ConsoleState {
     int pushed_back; // a byte read after Esc that begins the next key; -1 none
     bool last_was_cr;
     bool input_ended;
-    bool resumed; // the program was continued after a stop and has not redrawn yet
+    bool resumed;  // the program was continued after a stop and has not redrawn yet
     char out[512]; // output gathered during one operation
     std::size_t out_length;
 };

@@ -54,11 +54,11 @@ Piece utf8_piece(const unsigned char* text, int available) {
 // A letter as the screen shows it: a character of one or two columns, or a stray byte
 // shown as U+FFFD, with the marks that joined it.
 struct Letter {
-    int at;       // its first byte in InputLine
-    int base;     // bytes of the character itself
-    int length;   // bytes with the marks
-    int columns;  // 1 or 2
-    bool stray;   // shown as U+FFFD
+    int at;             // its first byte in InputLine
+    int base;           // bytes of the character itself
+    int length;         // bytes with the marks
+    int columns;        // 1 or 2
+    bool stray;         // shown as U+FFFD
     CursorPlace before; // the cursor before it was drawn
     CursorPlace start;  // its first cell
 };
@@ -110,10 +110,9 @@ private:
 // Draws a letter at the cursor; returns its first cell.
 CursorPlace Editor::draw(const Letter& letter) {
     const auto* bytes = reinterpret_cast<const char*>(text() + letter.at);
-    const CursorPlace start =
-        draw_character(letter.stray ? replacement
-                                    : std::string_view(bytes, static_cast<std::size_t>(letter.base)),
-                       letter.columns);
+    const CursorPlace start = draw_character(
+        letter.stray ? replacement : std::string_view(bytes, static_cast<std::size_t>(letter.base)),
+        letter.columns);
     if (letter.length > letter.base) {
         draw_character(std::string_view(bytes + letter.base,
                                         static_cast<std::size_t>(letter.length - letter.base)),
@@ -294,8 +293,7 @@ EditResult edit_line() {
             }
             key = key_enter; // a line cut off by the end of the input
         }
-        if (editor.pending() && !(key >= 0x80 && key < 0xC0) && key != backspace &&
-            key != ctrl_s) {
+        if (editor.pending() && !(key >= 0x80 && key < 0xC0) && key != backspace && key != ctrl_s) {
             // The character begun has ended without its other bytes (an erase drops
             // it instead).
             editor.finish_pending();

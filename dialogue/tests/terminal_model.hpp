@@ -1,0 +1,156 @@
+// A small model of a terminal for the bytes the console layer writes, as xterm, the
+// Linux console and tmux treat them: autowrap with the wrap held at the right margin,
+// a letter two columns wide that would start in the last column going to the next
+// row, marks joining the letter before them. Unlimited rows. Bytes understood:
+// printable characters (UTF-8 when asked), CR, LF, BS, ESC [ n A (up) and ESC [ n G
+// (to column n).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "dialogue/character_width.hpp"
+
+class TerminalModel {
+public:
+    TerminalModel(int width, bool utf8 = false) : width_(width), utf8_(utf8) {}
+
+    void play(const std::string& bytes) {
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
+            if (c == '\x1b') {
+                ASSERT_LT(i + 1, bytes.size());
+                ASSERT_EQ(bytes[i + 1], '[');
+                std::size_t j = i + 2;
+                int n = 0;
+                while (j < bytes.size() && bytes[j] >= '0' && bytes[j] <= '9') {
+                    n = n * 10 + (bytes[j++] - '0');
+                }
+                ASSERT_LT(j, bytes.size());
+                if (bytes[j] == 'A') {
+                    row_ -= n == 0 ? 1 : n;
+                    ASSERT_GE(row_, 0);
+                } else {
+                    ASSERT_EQ(bytes[j], 'G');
+                    column_ = std::min(n == 0 ? 0 : n - 1, width_ - 1);
+                }
+                held_ = false;
+                i = j;
+            } else if (c == '\r') {
+                column_ = 0;
+                held_ = false;
+            } else if (c == '\n') {
+                ++row_;
+                held_ = false;
+            } else if (c == '\b') {
+                // Terminals disagree on a backspace with the wrap held; the layer
+                // must not send one there.
+                ASSERT_FALSE(held_) << "backspace at the right margin";
+                column_ = std::max(column_ - 1, 0);
+            } else {
+                std::size_t length = 1;
+                if (utf8_) {
+                    const auto lead = static_cast<unsigned char>(c);
+                    length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+                    ASSERT_LE(i + length, bytes.size()) << "a character cut off";
+                }
+                put(bytes.substr(i, length));
+                i += length - 1;
+            }
+        }
+    }
+
+    // The rows, blanks at their ends removed.
+    std::vector<std::string> rows() const {
+        std::vector<std::string> out;
+        for (const auto& cells : screen_) {
+            std::string r;
+            for (const std::string& cell : cells) {
+                r += cell;
+            }
+            r.erase(r.find_last_not_of(' ') + 1);
+            out.push_back(r);
+        }
+        while (!out.empty() && out.back().empty()) {
+            out.pop_back();
+        }
+        return out;
+    }
+
+    // Where the cursor stands, as row, column and whether the wrap is held.
+    std::tuple<int, int, bool> cursor() const { return {row_, column_, held_}; }
+
+private:
+    // The code point of one UTF-8 character.
+    static char32_t code_of(const std::string& bytes) {
+        const auto lead = static_cast<unsigned char>(bytes[0]);
+        if (bytes.size() == 1) {
+            return lead;
+        }
+        char32_t code = lead & (0x7FU >> bytes.size());
+        for (std::size_t k = 1; k < bytes.size(); ++k) {
+            code = (code << 6) | (static_cast<unsigned char>(bytes[k]) & 0x3FU);
+        }
+        return code;
+    }
+
+    void put(const std::string& character) {
+        const int columns = utf8_ ? character_columns(code_of(character)) : 1;
+        if (columns == 0) {
+            // A mark joins the letter before the cursor (the one under it when the
+            // wrap is held).
+            int column = held_ ? column_ : column_ - 1;
+            ASSERT_GE(column, 0) << "a mark with no letter before it";
+            if (cell(row_, column).empty()) {
+                --column; // the second half of a wide letter
+            }
+            cell(row_, column) += character;
+            return;
+        }
+        if (held_ || column_ + columns > width_) {
+            column_ = 0;
+            ++row_;
+            held_ = false;
+        }
+        clear_cell(row_, column_);
+        cell(row_, column_) = character;
+        if (columns == 2) {
+            clear_cell(row_, column_ + 1);
+            cell(row_, column_ + 1).clear(); // the second half
+        }
+        if (column_ + columns >= width_) {
+            column_ = width_ - 1;
+            held_ = true;
+        } else {
+            column_ += columns;
+        }
+    }
+
+    // Writing over either half of a wide letter blanks both.
+    void clear_cell(int row, int column) {
+        if (cell(row, column).empty() && column > 0) {
+            cell(row, column - 1) = " ";
+        } else if (column + 1 < width_ && cell(row, column + 1).empty()) {
+            cell(row, column + 1) = " ";
+        }
+        cell(row, column) = " ";
+    }
+
+    std::string& cell(int row, int column) {
+        while (static_cast<int>(screen_.size()) <= row) {
+            screen_.emplace_back(static_cast<std::size_t>(width_), std::string(" "));
+        }
+        return screen_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    }
+
+    int width_;
+    bool utf8_;
+    int row_ = 0;
+    int column_ = 0;
+    bool held_ = false;
+    std::vector<std::vector<std::string>> screen_;
+};
