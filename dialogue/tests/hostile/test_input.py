@@ -340,6 +340,53 @@ class OutputFails(unittest.TestCase):
         self.assertIn(b"iesirea nu mai poate fi scrisa", process.stderr)
 
 
+class OutputClosedAtTheStart(unittest.TestCase):
+    def run_without(self, descriptors):
+        """The program started with the given standard descriptors closed and the
+        whole dialogue waiting in its input pipe; returns the result and the
+        bytes the program left unread."""
+        read_end, write_end = os.pipe()
+        typed = "".join(a + "\n" for a in ["", *REFERENCE_ANSWERS, ""]).encode()
+        os.write(write_end, typed)
+        os.close(write_end)
+        try:
+            process = subprocess.run(
+                PROGRAM_ARGS,
+                stdin=read_end,
+                capture_output=True,
+                timeout=E2E_TIMEOUT,
+                preexec_fn=lambda: [os.close(fd) for fd in descriptors],
+            )
+            os.set_blocking(read_end, False)
+            left = os.read(read_end, 65536)
+        finally:
+            os.close(read_end)
+        self.assertEqual(left, typed, "keys were read")
+        return process
+
+    def test_output_closed(self):
+        # planete >&- : nothing can be shown, so it stops before the title screen
+        # and before reading a key, with exit code 1 and the message on standard
+        # error; with standard error closed too, with exit code 1 alone.
+        process = self.run_without([1])
+        self.assertEqual(process.returncode, 1)
+        self.assertEqual(process.stderr, b"planete: iesirea nu mai poate fi scrisa\n")
+        process = self.run_without([1, 2])
+        self.assertEqual(process.returncode, 1)
+
+    def test_error_output_closed(self):
+        # Only standard error closed: the dialogue runs as usual.
+        process = subprocess.run(
+            PROGRAM_ARGS,
+            input="".join(a + "\n" for a in ["", *REFERENCE_ANSWERS, ""]).encode(),
+            stdout=subprocess.PIPE,
+            timeout=E2E_TIMEOUT,
+            preexec_fn=lambda: os.close(2),
+        )
+        self.assertEqual(process.returncode, 0)
+        self.assertIn(CREDIT_TABLE.encode(), process.stdout)
+
+
 class TypeAhead(unittest.TestCase):
     def test_keys_typed_before_the_program_starts(self):
         # The whole dialogue typed before the program has started: the
