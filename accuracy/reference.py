@@ -29,10 +29,15 @@ ephem as the same date-time (year, month, day, hours, minutes, seconds), so
 that a fault in the program's calendar or Julian date shows up as an error
 like any other; a Julian date (JD...) is handed over as a Julian date.
 
+The program's values are compared twice: unrounded, as planete-tabel gives
+them, and as printed, rounded the way planete prints them (`as_printed`).
+
 Run with /usr/bin/python3 (Debian's interpreter, which has the packages).
 """
 
+import collections
 import math
+from decimal import ROUND_DOWN, ROUND_HALF_UP, Decimal
 
 # Imported by the callers, so that a missing package is reported by them.
 import ephem
@@ -156,11 +161,49 @@ def ra_error_arcmin(ra_h, ref_ra_h, ref_dec):
     return d * 15 * 60 * math.cos(math.radians(ref_dec))
 
 
+# The two comparisons of each row, as bounds.json names them and as the report
+# and the test name them.
+VERSIONS = (("unrounded", "unrounded"), ("printed", "as printed"))
+# The printed decimals: right ascension (hours) and declination (degrees) to
+# 0.001, magnitudes to 0.1.
+POSITION_DECIMALS = 3
+MAGNITUDE_DECIMALS = 1
+
+
+def printed(x, decimals):
+    """The value that planete prints for the double x with `decimals`
+    decimals: the exact value of x cut to 12 significant digits, then rounded
+    to the decimals half away from zero."""
+    exact = Decimal(x)
+    if exact == 0:
+        return 0.0
+    cut = exact.quantize(Decimal(1).scaleb(exact.adjusted() - 11), rounding=ROUND_DOWN)
+    return float(cut.quantize(Decimal(1).scaleb(-decimals), rounding=ROUND_HALF_UP))
+
+
+def as_printed(row):
+    """A row of planete-tabel with the values rounded as planete prints them."""
+    out = dict(row)
+    for name in BODIES:
+        for field in ("alfa_h", "delta_grd"):
+            out[f"{name}_{field}"] = printed(row[f"{name}_{field}"], POSITION_DECIMALS)
+        if name in PLANETS:
+            out[f"{name}_magn"] = printed(row[f"{name}_magn"], MAGNITUDE_DECIMALS)
+    return out
+
+
+# One body's errors at one instant: the angle between the program's place and
+# the reference place, the right-ascension error as an arc on the sky
+# (Δα·cos δ) and the declination error, in arcminutes; the magnitude
+# difference for the statistics (None where the reference formula is
+# undefined or outside the phase angles it was fitted to), the reference
+# phase angle, and the magnitude difference wherever the formula gives a
+# number (for the plot).
+Errors = collections.namedtuple("Errors", "angle ra dec dmag phase raw_dmag")
+
+
 def errors(row, ref):
-    """Per body: (angular, RA·cosδ, Dec) errors in arcmin, magnitude difference
-    for the statistics (None where the reference formula is undefined or
-    outside the phase angles it was fitted to), reference phase angle, and the
-    magnitude difference wherever the formula gives a number (for the plot)."""
+    """{body: Errors} of a row of planete-tabel against the reference."""
     out = {}
     for name in BODIES:
         ra, dec = row[f"{name}_alfa_h"], row[f"{name}_delta_grd"]
@@ -169,6 +212,6 @@ def errors(row, ref):
         if name in PLANETS and ref_mag is not None:
             raw_dmag = row[f"{name}_magn"] - ref_mag
             dmag = raw_dmag if in_fitted_range(name, phase) else None
-        out[name] = (separation_arcmin(ra, dec, ref_ra, ref_dec), ra_error_arcmin(ra, ref_ra, ref_dec),
-                     (dec - ref_dec) * 60, dmag, phase, raw_dmag)
+        out[name] = Errors(separation_arcmin(ra, dec, ref_ra, ref_dec), ra_error_arcmin(ra, ref_ra, ref_dec),
+                           (dec - ref_dec) * 60, dmag, phase, raw_dmag)
     return out

@@ -1,8 +1,10 @@
 """Holds planete-tabel (and so the dialogue's computation) to its published
 accuracy: on a fixed sample of 320 instants over 1900-2100, each body's
 largest angular error and each planet's largest magnitude difference against
-the reference (accuracy/reference.py) stay within the bounds of
-docs/ACCURACY.md (accuracy/bounds.json) plus a 5 % margin. A wrong
+the reference (accuracy/reference.py), both unrounded and as planete prints
+the values, stay within the bounds of accuracy/bounds.json, as the table of
+docs/ACCURACY.md shows them: the largest errors of the report's run rounded
+up, plus a margin of 5 % for this sample, which is not the run's. A wrong
 coefficient or sign in a theory moves a body well beyond its bound.
 
 The instants are UT date-times with hours, minutes and (fractional) seconds,
@@ -24,7 +26,6 @@ import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-MARGIN = 1.05
 # 320 instants from 1900 January 1, 0h, every 225 days 17 h 31 min 7.25 s,
 # ending in 2097: the step is 0.618 of a year (the golden ratio's
 # fraction, so the sample spreads evenly over the seasons instead of piling up
@@ -45,6 +46,17 @@ def sample():
     return out
 
 
+# The program's number output on the values where a rounding rule of its own
+# would differ from it: halves (away from zero), the double just below a half
+# (1.0005 is stored as 1.000499999999999945...), the cut to 12 digits, the
+# carry to 24.000. (value, decimals, the value printed)
+PRINTED_CASES = [
+    (0.25, 1, 0.3), (-0.25, 1, -0.3), (0.0625, 3, 0.063), (-0.04, 1, 0.0),
+    (1.0005, 3, 1.0), (1.0005000000001, 3, 1.001), (1.00049999999999, 3, 1.0),
+    (-2.34650000000001, 3, -2.347), (23.9996, 3, 24.0), (9.96, 1, 10.0),
+]
+
+
 def skip(reason):
     if os.environ.get("CI") == "true":
         print(f"FAILED: {reason} (CI=true: a missing package is a failure)")
@@ -59,6 +71,11 @@ def main():
         import reference
     except ImportError as e:
         skip(f"reference package missing: {e.name} (apt-get install python3-ephem python3-skyfield python3-numpy)")
+    wrong = [(x, d, want, got) for x, d, want in PRINTED_CASES if (got := reference.printed(x, d)) != want]
+    if wrong:
+        print("FAILED: values rounded otherwise than the program prints them (value, decimals, printed, got): "
+              + ", ".join(map(str, wrong)))
+        return 1
     with open(os.path.join(HERE, "bounds.json")) as f:
         bounds = json.load(f)
 
@@ -74,31 +91,38 @@ def main():
         return 1
 
     ref = reference.Reference()
-    worst_position = {b: (0.0, "") for b in reference.BODIES}
-    worst_magnitude = {b: (0.0, "") for b in reference.PLANETS}
+    # {version: {body: (largest error, instant)}}, {version: {planet: (largest |difference|, instant)}}
+    worst_position = {v: {b: (0.0, "") for b in reference.BODIES} for v, _ in reference.VERSIONS}
+    worst_magnitude = {v: {b: (0.0, "") for b in reference.PLANETS} for v, _ in reference.VERSIONS}
     left_out = {b: 0 for b in reference.PLANETS}
     for typed, row in zip(instants, rows):
-        errors = reference.errors(row, ref.compute(typed))
-        for body, (angle, _, _, dmag, _, _) in errors.items():
-            if angle > worst_position[body][0]:
-                worst_position[body] = (angle, row["instant"])
-            if body in reference.PLANETS:
-                if dmag is None:
-                    left_out[body] += 1
-                elif abs(dmag) > worst_magnitude[body][0]:
-                    worst_magnitude[body] = (abs(dmag), row["instant"])
+        at = ref.compute(typed)
+        compared = {"unrounded": reference.errors(row, at),
+                    "printed": reference.errors(reference.as_printed(row), at)}
+        for version, errors in compared.items():
+            for body, e in errors.items():
+                if e.angle > worst_position[version][body][0]:
+                    worst_position[version][body] = (e.angle, typed)
+                if body in reference.PLANETS and e.dmag is not None \
+                        and abs(e.dmag) > worst_magnitude[version][body][0]:
+                    worst_magnitude[version][body] = (abs(e.dmag), typed)
+        for body in reference.PLANETS:
+            left_out[body] += compared["unrounded"][body].dmag is None
 
     failed = False
-    print(f"{'body':8s} {'largest error':>14s} {'bound':>8s}   at")
-    for body in reference.BODIES:
-        checks = [("arcmin", worst_position[body], bounds["position_arcmin"][body])]
-        if body in reference.PLANETS:
-            checks.append(("mag", worst_magnitude[body], bounds["magnitude"][body]))
-        for unit, (value, instant), bound in checks:
-            ok = value <= bound * MARGIN
-            failed |= not ok
-            print(f"{reference.NAMES[body]:8s} {value:10.3f} {unit:6s} {bound:8.3g}   {instant}"
-                  f"{'' if ok else '   <-- beyond the bound'}")
+    for version, name in reference.VERSIONS:
+        held = bounds[version]
+        print(f"{name}:")
+        print(f"  {'body':8s} {'largest error':>14s} {'bound':>8s}   at")
+        for body in reference.BODIES:
+            checks = [("arcmin", worst_position[version][body], held["position_arcmin"][body])]
+            if body in reference.PLANETS:
+                checks.append(("mag", worst_magnitude[version][body], held["magnitude"][body]))
+            for unit, (value, instant), bound in checks:
+                ok = value <= bound
+                failed |= not ok
+                print(f"  {reference.NAMES[body]:8s} {value:10.3f} {unit:6s} {bound:8g}   {instant}"
+                      f"{'' if ok else '   <-- beyond the bound'}")
     print("magnitudes left out (reference formula undefined or outside its fitted phase angles): "
           + ", ".join(f"{reference.NAMES[b]} {n}" for b, n in left_out.items()))
     print("FAILED" if failed else "passed")

@@ -12,6 +12,7 @@
 
 #include "dialogue/console.hpp"
 #include "dialogue/console_state.hpp"
+#include "fuzz/dialogue_check.hpp"
 #include "fuzz/fuzz_input.hpp"
 #include "fuzz/reader_check.hpp"
 
@@ -56,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     });
-    if (exit_code != -1 && (exit_code != 255 || !device.output.ends_with("^C\r\n"))) {
+    const std::string_view last = output_after_last_read(device.output, device.output_at_read);
+    if (exit_code != -1 && (exit_code != 255 || !ends_by_break(last))) {
         finding("the editor ended the program otherwise than by Ctrl-Break", device.output);
     }
     check_output(device.output, settings.output_terminal);

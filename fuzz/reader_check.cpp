@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogue/console.hpp"
+#include "fuzz/dialogue_check.hpp"
 #include "fuzz/fuzz_input.hpp"
 #include "fuzz/typed_answers.hpp"
 
@@ -38,15 +39,17 @@ void check_answers(const std::uint8_t* data, std::size_t size, const ReaderUnder
         } catch (const ProgramEnded& end) {
             exit_code = end.exit_code;
         }
+        // Judged on what the program wrote after the last key, never on the echo.
+        const std::string_view last = output_after_last_read(device.output, device.output_at_read);
         if (expected.kind != TypedAnswer::token) {
-            if (exit_code != 255 || !device.output.ends_with("^C\r\n")) {
+            if (exit_code != 255 || !ends_by_break(last)) {
                 finding("no exit 255 with ^C after the typing ended", device.output);
             }
             return;
         }
         const std::optional<T> meaning = reader.meaning(expected.text);
         if (!meaning) {
-            if (exit_code != 106 || !device.output.ends_with(reader.report)) {
+            if (exit_code != 106 || last != "\r\n" + std::string(reader.report)) {
                 finding("malformed token not reported as 106", expected.text);
             }
             return;

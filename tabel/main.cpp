@@ -6,14 +6,12 @@
 
 #include <unistd.h>
 
+#include "cli/informational_output.hpp"
 #include "common/fp_fault.hpp"
+#include "program_version.hpp"
 #include "tabel/arguments.hpp"
 #include "tabel/ephemeris_row.hpp"
 #include "tabel/row_output.hpp"
-
-#ifndef PLANETE_VERSION
-#define PLANETE_VERSION "necunoscuta"
-#endif
 
 namespace {
 
@@ -136,8 +134,7 @@ void process_standard_input(RunState& state) {
 }
 
 int exit_code(const RunState& state) {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "planete-tabel: eroare la scrierea iesirii\n");
+    if (!output_delivered("planete-tabel")) {
         return 1;
     }
     return state.bad_input ? 2 : (state.fault ? 1 : 0);
@@ -154,14 +151,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.action == Options::Action::help) {
-        std::fputs(usage_text, stdout);
-        std::fputs("\n", stdout);
-        std::fputs(help_text, stdout);
-        return 0;
+        return write_informational("planete-tabel", std::string(usage_text) + "\n" + help_text);
     }
     if (options.action == Options::Action::version) {
-        std::printf("planete-tabel %s\n", PLANETE_VERSION);
-        return 0;
+        return write_informational("planete-tabel",
+                                   std::string("planete-tabel ") + program_version + "\n");
     }
     const bool reads_input = !options.has_range && options.instants.empty();
     if (reads_input && isatty(STDIN_FILENO) == 1) {

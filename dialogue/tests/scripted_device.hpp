@@ -23,6 +23,7 @@ public:
 
     int read_byte(int timeout_ms) override {
         ++reads;
+        output_at_read.push_back(output.size());
         while (chunk < input.size()) {
             if (offset == 0 && std::erase(resumes_before, chunk) > 0) {
                 return byte_resumed;
@@ -55,6 +56,9 @@ public:
     bool text_is_utf8() const override { return utf8; }
 
     std::string output;
+    // The length of the output at each read: what the program writes between two
+    // reads is its answer to the bytes read so far, the echo included.
+    std::vector<std::size_t> output_at_read;
     int discards = 0;
     int reads = 0;
     int reads_after_end = 0;

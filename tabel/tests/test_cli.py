@@ -59,6 +59,15 @@ class Informational(unittest.TestCase):
             self.assertIn(word, out)
         self.assertEqual(err, "")
 
+    def test_version_and_help_to_a_full_or_closed_output_give_1_and_the_message(self):
+        for word in ("--help", "--version"):
+            for redirection in (">/dev/full", ">&-"):
+                with self.subTest(word=word, redirection=redirection):
+                    done = subprocess.run(["sh", "-c", f'exec "$0" "$@" {redirection}', PROGRAM, word],
+                                          capture_output=True, timeout=TIMEOUT)
+                    self.assertEqual((done.returncode, done.stderr),
+                                     (1, b"planete-tabel: eroare la scrierea iesirii\n"))
+
 
 # (arguments, the argument the message names)
 USAGE_ERRORS = [

@@ -1,0 +1,18 @@
+# The project version, written once into a header of the build tree that both
+# programs include, and the routine with which they answer --help and
+# --version.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/program_version.hpp.in
+               ${PROJECT_BINARY_DIR}/generated/program_version.hpp @ONLY)
+
+add_library(planete_program_info STATIC ${PROJECT_SOURCE_DIR}/cli/informational_output.cpp)
+target_include_directories(planete_program_info PUBLIC ${PROJECT_BINARY_DIR}/generated)
+target_link_libraries(planete_program_info PUBLIC planete_options)
+
+# The Debian changelog names the same version, with its Debian revision.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^planete \\(${PROJECT_VERSION}-[0-9]+\\) ")
+  message(FATAL_ERROR "packaging/changelog starts with '${changelog_head}', "
+                      "not with an entry for version ${PROJECT_VERSION}")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/packaging/changelog)
