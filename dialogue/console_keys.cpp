@@ -155,6 +155,7 @@ int console_read_key() {
                 break;
             }
         }
+        check_break(); // a Ctrl-Break while the rest of the key was awaited
     }
     return code;
 }

@@ -74,7 +74,7 @@ bool utf8_text();
 constexpr bool is_utf8_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 // Bytes of the character that a lead byte starts (1 for ASCII and stray bytes).
 constexpr int utf8_length(unsigned char c) {
-    return c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 1;
+    return c >= 0xF5 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 1;
 }
 
 // Acts on the break flag (and on a Ctrl-Break that arrived out of turn): "^C", a line

@@ -80,6 +80,8 @@ public:
     void finish_pending() { draw_new(true); }
     bool pending() const { return drawn < length; }
     void erase();
+    void undraw(const Letter& letter);
+    void rejoin();
     bool recall();
     void redraw();
 
@@ -172,14 +174,39 @@ void Editor::type_byte(unsigned char c) {
     if (length < input_line_characters) {
         text()[length] = c;
         ++length;
+        if (utf8_text() && is_utf8_continuation(c) && drawn + 1 == length) {
+            rejoin();
+        }
         draw_new(!utf8_text());
     }
 }
 
-// Erases the last letter (a character still arriving goes without a trace): the
-// cells it took are blanked, and the cursor goes back to where the letter was typed.
-// Where that is after the right margin, with the terminal's wrap pending, the letter
-// before is drawn again, which leaves the terminal just so.
+// A lead byte shown as a stray one (a key cut it off, and that key was erased or was
+// no character) may begin a character with the bytes typed after it: the stray bytes
+// from it to the end are taken off the screen and drawn again as the line now holds
+// them.
+void Editor::rejoin() {
+    for (int k = count - 1; k >= 0 && k >= count - 3; --k) {
+        const Letter& letter = letters[k];
+        const unsigned char first = text()[letter.at];
+        if (!letter.stray || letter.length != 1) {
+            return;
+        }
+        if (!is_utf8_continuation(first)) {
+            if (utf8_length(first) < length - letter.at) {
+                return;
+            }
+            while (count > k) {
+                const Letter stray = letters[--count];
+                drawn = stray.at;
+                undraw(stray);
+            }
+            return;
+        }
+    }
+}
+
+// Erases the last letter; a character still arriving goes without a trace.
 void Editor::erase() {
     if (pending()) {
         length = drawn;
@@ -190,6 +217,14 @@ void Editor::erase() {
     }
     const Letter letter = letters[--count];
     length = drawn = letter.at;
+    undraw(letter);
+}
+
+// Takes a letter that followed the last one drawn off the screen: the cells it took
+// are blanked, and the cursor goes back to where the letter was typed. Where that is
+// after the right margin, with the terminal's wrap pending, the letter before is
+// drawn again, which leaves the terminal just so.
+void Editor::undraw(const Letter& letter) {
     ConsoleState& s = console_state;
     if (!s.device->output_is_terminal()) {
         out_bytes("\b \b");

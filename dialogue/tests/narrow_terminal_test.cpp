@@ -41,6 +41,7 @@ TEST(NarrowTerminal, ErasedCharactersLeaveTheScreenAtEveryWidth) {
             });
             TerminalModel terminal(width);
             terminal.play(device.output);
+            EXPECT_EQ(terminal.error, "");
             const std::string shown =
                 prompt + typed.substr(0, typed.size() - static_cast<std::size_t>(erased)) + "XYZ";
             EXPECT_EQ(terminal.rows(), expected_rows(shown, width))

@@ -20,41 +20,6 @@ const std::string a_breve = "\xC4\x83";         // ă, one column
 const std::string replacement = "\xEF\xBF\xBD"; // U+FFFD
 const std::string backspace = "\x7f";
 
-int code_length(unsigned char lead) {
-    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-}
-
-char32_t code_of(const std::string& text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const int n = code_length(lead);
-    char32_t code = n == 1 ? lead : lead & (0x7FU >> n);
-    for (std::size_t k = 1; k < static_cast<std::size_t>(n); ++k) {
-        code = (code << 6) | (static_cast<unsigned char>(text[at + k]) & 0x3FU);
-    }
-    return code;
-}
-
-// The bytes a plain writer gives for `text` after `prompt` on the program's 80-column
-// lines: a line end before a letter that would pass the 80th column.
-std::string typed_fresh(const std::string& prompt, const std::string& text) {
-    std::string out = prompt;
-    int column = static_cast<int>(prompt.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const bool stray = lead >= 0x80 && lead < 0xC0; // shown as U+FFFD
-        const int n = code_length(lead);
-        const int columns = stray ? 1 : character_columns(code_of(text, i));
-        if (columns > 0 && column + columns > 80) {
-            out += "\r\n";
-            column = 0;
-        }
-        out += stray ? replacement : text.substr(i, static_cast<std::size_t>(n));
-        column += columns;
-        i += static_cast<std::size_t>(n);
-    }
-    return out;
-}
-
 std::string line_text() {
     const InputLine& line = console_input_line();
     return std::string(line.text.begin(), line.text.begin() + line.end - 2);
@@ -98,8 +63,9 @@ void expect_as_typed(const std::string& prompt, const Edit& e, int width, const 
     ASSERT_TRUE(e.output.ends_with("\r\n")) << what;
     TerminalModel shown(width, true);
     shown.play(e.output.substr(0, e.output.size() - 2));
+    EXPECT_EQ(shown.error, "") << what;
     TerminalModel fresh(width, true);
-    fresh.play(typed_fresh(prompt, e.line));
+    fresh.play(typed_as_is(prompt, e.line, true));
     EXPECT_EQ(shown.rows(), fresh.rows()) << what;
     EXPECT_EQ(shown.cursor(), fresh.cursor()) << what;
 }
@@ -170,6 +136,11 @@ TEST(WideLetters, BytesOfNoCharacterShowAsReplacement) {
                       "3");
     EXPECT_EQ(e.output,
               "ORA = 1" + replacement + "\b \b" + "2" + replacement + replacement + "3\r\n");
+    // A lead byte cut off by a key that is then erased begins a character again with
+    // the bytes typed after it: the screen shows the character that the line holds.
+    const Edit joined = edit("ORA = ", {"\xE4", "*", backspace, "\xB8\xAD"}, 80);
+    EXPECT_EQ(joined.line, han);
+    EXPECT_EQ(joined.output, "ORA = " + replacement + "*" + "\b \b" + "\b \b" + han + "\r\n");
     // A character still arriving is erased without a trace.
     const Edit cut = edit("ORA = ", {"4\xF0\x9F", backspace, "5"}, 80);
     EXPECT_EQ(cut.line, "45");
@@ -279,11 +250,27 @@ TEST(WideLetters, TheLineDrawnAgainAfterAStopErasesAsTyped) {
         ASSERT_NE(redraw, std::string::npos);
         TerminalModel shown(width, true);
         shown.play(output.substr(redraw + 2, output.size() - redraw - 4));
+        EXPECT_EQ(shown.error, "");
         TerminalModel fresh(width, true);
-        fresh.play(typed_fresh(prompt, line));
+        fresh.play(typed_as_is(prompt, line, true));
         EXPECT_EQ(shown.rows(), fresh.rows()) << "width " << width;
         EXPECT_EQ(shown.cursor(), fresh.cursor()) << "width " << width;
     }
+}
+
+TEST(WideLetters, CtrlBreakWhileTheRestOfAKeyIsAwaited) {
+    // The first byte of a letter at the title screen, then Ctrl-Break (SIGINT) before
+    // the rest: the break is acted on with the key, before anything else is written.
+    ScriptedDevice device({"\xC8"});
+    device.utf8 = true;
+    device.interrupt_when_done = true;
+    EXPECT_EQ(run_console(device,
+                          [] {
+                              console_read_key();
+                              console_clear();
+                          }),
+              255);
+    EXPECT_EQ(device.output, "^C\r\n");
 }
 
 TEST(WideLetters, AStopAtAKeyDrawsNothing) {
