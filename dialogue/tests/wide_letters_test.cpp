@@ -141,6 +141,13 @@ TEST(WideLetters, BytesOfNoCharacterShowAsReplacement) {
     const Edit joined = edit("ORA = ", {"\xE4", "*", backspace, "\xB8\xAD"}, 80);
     EXPECT_EQ(joined.line, han);
     EXPECT_EQ(joined.output, "ORA = " + replacement + "*" + "\b \b" + "\b \b" + han + "\r\n");
+    // Also after two of its bytes were shown alone (cut off by a key without a
+    // character); bytes F5 to FF begin no character.
+    const Edit twice =
+        edit("ORA = ", {"\xE4\xB8", std::string(1, '\0'), "\xAD", "\xF9\xB8\xAD"}, 80);
+    EXPECT_EQ(twice.line, han + "\xF9\xB8\xAD");
+    EXPECT_EQ(twice.output, "ORA = " + replacement + replacement + "\b \b\b \b" + han +
+                                replacement + replacement + replacement + "\r\n");
     // A character still arriving is erased without a trace.
     const Edit cut = edit("ORA = ", {"4\xF0\x9F", backspace, "5"}, 80);
     EXPECT_EQ(cut.line, "45");
