@@ -9,6 +9,7 @@ Skipped (exit 77) without tmux; under CI=true a missing tmux fails.
 """
 
 import os
+import re
 import sys
 import unittest
 import unicodedata
@@ -69,6 +70,54 @@ def layout(letters, width, start=0):
     return [r.rstrip() for r in rows], (x, len(rows) - 1)
 
 
+def screen_rows(output, width):
+    """The rows a terminal `width` columns wide shows for the output (UTF-8
+    letters, CR, LF, BS, ESC [ n A and ESC [ n G), as xterm and tmux show them:
+    the wrap held at the right margin, a two-column letter that would start in
+    the last column going to the next row, a mark joining the letter before it."""
+    rows, x, y, held = {}, 0, 0, False
+    text = output.decode("utf-8")
+    k = 0
+    while k < len(text):
+        ch = text[k]
+        if ch == "\x1b":
+            m = re.match(r"\x1b\[(\d*)([AG])", text[k:])
+            n = int(m.group(1) or 1)
+            if m.group(2) == "A":
+                y -= n
+            else:
+                x = min(n, width) - 1
+            held = False
+            k += len(m.group(0))
+            continue
+        k += 1
+        if ch == "\r":
+            x, held = 0, False
+        elif ch == "\n":
+            y, held = y + 1, False
+        elif ch == "\b":
+            x = max(x - 1, 0)
+        elif columns(ch) == 0:
+            row = rows.setdefault(y, {})
+            at = x if held else x - 1
+            while at > 0 and row.get(at) == "":
+                at -= 1
+            row[at] = row.get(at, " ") + ch
+        else:
+            w = columns(ch)
+            if held or x + w > width:
+                x, y, held = 0, y + 1, False
+            row = rows.setdefault(y, {})
+            row[x] = ch
+            if w == 2:
+                row[x + 1] = ""
+            x += w
+            if x >= width:
+                x, held = width - 1, True
+    lines = ["".join(rows.get(r, {}).get(c, " ") for c in range(width)).rstrip() for r in range(max(rows) + 1)]
+    return lines, (x, y)
+
+
 def table_of(output):
     text = output.decode("utf-8", "replace").replace("\r\n", "\n")
     return text[text.index(reference_table_lines()[1]) : text.index(CREDIT_TABLE)]
@@ -96,6 +145,32 @@ class PseudoTerminal(unittest.TestCase):
         self.assertEqual(normalize(result.output)[: len(expected)], expected)
         self.assertIn("\n".join(reference_table_lines()[1:-1]).encode(), result.output.replace(b"\r\n", b"\n"))
         self.assertEqual(result.termios_after, result.termios_before)
+
+
+    def test_closing_line_erased_back_over_the_80th_column(self):
+        # The program's bytes, played on a model of the terminal, show the line as
+        # typed after four letters were erased back over the line break.
+        for cols in (80, 40):
+            with self.subTest(cols=cols), PtySession([PROGRAM], cols=cols, utf8=True) as session:
+                session.expect(b"<Esc> pentru iesire\r\n")
+                session.wait_raw()
+                session.send(b"\r")
+                for prompt, answer in zip(PROMPTS, SHOWN):
+                    session.expect(prompt.encode())
+                    session.type(answer)
+                    session.send(b"\r")
+                session.expect(CREDIT_TABLE.encode() + b"\r\n")
+                start = len(session.output)
+                for letter in CLOSING:
+                    session.send(letter.encode(), pause=0.01)
+                session.send(BS * 4)
+                session.send((GRIN + "x").encode())
+                result_rows, cursor = layout(CLOSING[:-4] + [GRIN, "x"], cols)
+                shown = screen_rows(session.output[start:], cols)
+                self.assertEqual(shown, (result_rows, cursor))
+                session.send(b"\r")
+                result = session.wait()
+                self.assertEqual((result.exit_code, result.exit_signal), (0, None), result.describe())
 
 
 class Tmux(unittest.TestCase):
