@@ -33,6 +33,15 @@ int next_byte(int timeout_ms) {
             s.break_flag = true;
             return b;
         }
+        if (b == byte_resumed) {
+            // Continued after a stop: the line editor draws its line again. Inside an
+            // escape sequence the wait simply goes on.
+            s.resumed = true;
+            if (timeout_ms == wait_forever) {
+                return b;
+            }
+            continue;
+        }
         if (b == byte_timeout) {
             if (timeout_ms == wait_forever) {
                 continue;
@@ -102,6 +111,9 @@ int read_key_or_end() {
     if (b == byte_end) {
         return key_input_ended;
     }
+    if (b == byte_resumed) {
+        return key_resumed;
+    }
     Key key{0, scan_none};
     if (b == byte_interrupted) {
         check_break();
@@ -125,7 +137,11 @@ int read_key_or_end() {
 }
 
 int console_read_key() {
-    const int code = read_key_or_end();
+    int code = read_key_or_end();
+    while (code == key_resumed) {
+        console_state.resumed = false; // nothing typed to draw again
+        code = read_key_or_end();
+    }
     if (code == key_input_ended) {
         act_on_break();
     }
@@ -141,6 +157,7 @@ int console_read_key() {
                 break;
             }
         }
+        check_break(); // a Ctrl-Break while the rest of the key was awaited
     }
     return code;
 }

@@ -17,10 +17,39 @@ namespace {
 
 } // namespace
 
+namespace {
+
+// Cells of a terminal row as the cursor model counts them: the terminal's own width
+// where it is narrower than the program's 80 columns (the terminal wraps the text
+// there), else 80.
+int row_width() {
+    const int width = console_state.device->terminal_columns();
+    return width > 0 && width < screen_columns ? width : screen_columns;
+}
+
+void note_shown(std::string_view bytes) {
+    ConsoleState& s = console_state;
+    for (char c : bytes) {
+        if (s.shown_length < sizeof s.shown) {
+            s.shown[s.shown_length++] = c;
+        }
+    }
+}
+
+void at_line_start() {
+    console_state.cursor.column = 0;
+    console_state.cursor.cell = 0;
+    console_state.cursor.held = false;
+    console_state.shown_length = 0;
+}
+
+} // namespace
+
 void console_setup(ConsoleDevice& device) {
     console_state = ConsoleState{};
     console_state.device = &device;
     console_state.pushed_back = -1;
+    console_state.row_cells = row_width();
 }
 
 const InputLine& console_input_line() { return console_state.line; }
@@ -44,28 +73,66 @@ void out_bytes(std::string_view bytes) {
 
 void put_line_end() {
     out_bytes("\r\n");
-    console_state.column = 0;
-    console_state.cursor_below = false;
+    ++console_state.cursor.row;
+    at_line_start();
 }
 
 bool utf8_text() {
     return console_state.device->text_is_utf8() && console_state.device->output_is_terminal();
 }
 
+void refresh_row_cells() {
+    ConsoleState& s = console_state;
+    s.row_cells = row_width();
+    const int column = s.cursor.column;
+    s.cursor.cell = column == 0 ? 0 : (column - 1) % s.row_cells + 1;
+    s.cursor.held = s.cursor.cell == s.row_cells;
+    if (s.cursor.held) {
+        s.cursor.cell = s.row_cells - 1;
+    }
+}
+
+CursorPlace draw_character(std::string_view bytes, int columns) {
+    CursorPlace& p = console_state.cursor;
+    if (columns > 0) {
+        if (p.column + columns > screen_columns) {
+            put_line_end();
+        }
+        if (p.held || p.cell + columns > console_state.row_cells) {
+            // The terminal goes on on its next row.
+            ++p.row;
+            p.cell = 0;
+            p.held = false;
+        }
+    }
+    const CursorPlace start = p;
+    out_bytes(bytes);
+    note_shown(bytes);
+    ConsoleState& s = console_state;
+    if (columns > 0) {
+        s.last_drawn_length = 0;
+        s.last_drawn_start = start;
+    }
+    for (char c : bytes) {
+        if (s.last_drawn_length < sizeof s.last_drawn) {
+            s.last_drawn[s.last_drawn_length++] = c;
+        }
+    }
+    if (columns > 0) {
+        p.column += columns;
+        p.cell += columns;
+        if (p.cell >= console_state.row_cells) {
+            p.cell = console_state.row_cells - 1;
+            p.held = true;
+        }
+    }
+    return start;
+}
+
 void put_char(unsigned char c) {
-    if (is_utf8_continuation(c) && utf8_text()) {
-        // The rest of a character already counted: the same column.
-        const char ch = static_cast<char>(c);
-        out_bytes(std::string_view(&ch, 1));
-        return;
-    }
-    if (console_state.column >= screen_columns) {
-        put_line_end();
-    }
     const char ch = static_cast<char>(c);
-    out_bytes(std::string_view(&ch, 1));
-    ++console_state.column;
-    console_state.cursor_below = false;
+    // The rest of a character of several bytes: the same column.
+    draw_character(std::string_view(&ch, 1), is_utf8_continuation(c) && utf8_text() ? 0 : 1);
 }
 
 void put_text(std::string_view text) {
@@ -73,15 +140,11 @@ void put_text(std::string_view text) {
         const auto c = static_cast<unsigned char>(ch);
         if (c == '\r') {
             out_bytes("\r");
-            console_state.column = 0;
-            console_state.cursor_below = false;
+            at_line_start();
         } else if (c == '\n') {
             out_bytes("\n");
-        } else if (c == '\b') {
-            out_bytes("\b");
-            if (console_state.column > 0) {
-                --console_state.column;
-            }
+            ++console_state.cursor.row;
+            console_state.cursor.held = false;
         } else if (c < 32) {
             out_bytes(std::string_view(&ch, 1));
         } else {
@@ -90,43 +153,45 @@ void put_text(std::string_view text) {
     }
 }
 
-namespace {
-
-// Columns of a terminal row as the erase counts them: the terminal's own width where
-// it is narrower than the program's 80 columns (the terminal wraps the text there),
-// else 80.
-int row_width() {
-    const int width = console_state.device->terminal_columns();
-    return width > 0 && width < screen_columns ? width : screen_columns;
+// On a terminal the cursor is placed by row and column where a plain backspace would
+// not do it: on the right margin (where terminals differ) and onto a row above, over
+// the program's own line break after the 80th column or over the terminal's wrap of
+// a narrower row.
+void move_cursor(const CursorPlace& place) {
+    CursorPlace& p = console_state.cursor;
+    const int up = p.row - place.row;
+    const int back = p.cell - place.cell;
+    if (up == 0 && !p.held && back >= 0 && back <= 2) {
+        for (int k = 0; k < back; ++k) {
+            out_bytes("\b");
+        }
+    } else {
+        char move[32];
+        const int length =
+            up == 1  ? std::snprintf(move, sizeof move, "\x1b[A\x1b[%dG", place.cell + 1)
+            : up > 1 ? std::snprintf(move, sizeof move, "\x1b[%dA\x1b[%dG", up, place.cell + 1)
+            : up < 0 ? std::snprintf(move, sizeof move, "\x1b[%dB\x1b[%dG", -up, place.cell + 1)
+                     : std::snprintf(move, sizeof move, "\x1b[%dG", place.cell + 1);
+        out_bytes(std::string_view(move, static_cast<std::size_t>(length)));
+    }
+    p.row = place.row;
+    p.cell = place.cell;
+    p.column = place.column;
+    p.held = false;
 }
 
-} // namespace
-
-// Backspace, blank, backspace. On a terminal the cursor is placed by row and column
-// where a plain backspace would not do it: on the right margin (where terminals
-// differ) and back onto the row above, over the program's own line break after the
-// 80th column or over the terminal's wrap of a narrower row.
-void erase_last_character() {
-    const bool back_over_break = console_state.column == 0;
-    const int index = back_over_break ? screen_columns - 1 : console_state.column - 1;
-    if (!console_state.device->output_is_terminal()) {
-        out_bytes("\b \b");
-        console_state.column = index;
-        return;
+void blank_cells(const CursorPlace& start, int columns) {
+    move_cursor(start);
+    for (int k = 0; k < columns; ++k) {
+        out_bytes(" ");
     }
-    const int width = row_width();
-    const bool up = back_over_break || console_state.cursor_below;
-    const int column = index % width + 1; // where the character stands, 1-based
-    if (up || column == width) {
-        char move[32];
-        const int length = std::snprintf(move, sizeof move, "%s\x1b[%dG \x1b[%dG",
-                                         up ? "\x1b[A" : "", column, column);
-        out_bytes(std::string_view(move, static_cast<std::size_t>(length)));
-    } else {
-        out_bytes("\b \b");
+    CursorPlace& p = console_state.cursor;
+    p.cell += columns;
+    if (p.cell >= console_state.row_cells) {
+        p.cell = console_state.row_cells - 1;
+        p.held = true;
     }
-    console_state.column = index;
-    console_state.cursor_below = index > 0 && index % width == 0;
+    move_cursor(start);
 }
 
 [[noreturn]] void act_on_break() {
@@ -151,8 +216,7 @@ void console_clear() {
     if (console_state.device->output_is_terminal()) {
         out_bytes("\x1b[H\x1b[2J");
     }
-    console_state.column = 0;
-    console_state.cursor_below = false;
+    at_line_start();
     out_flush();
     check_break();
 }

@@ -1,4 +1,7 @@
 // The line editor: typing one line into InputLine with echo and the editing keys.
+#include <cstring>
+
+#include "dialogue/character_width.hpp"
 #include "dialogue/console_state.hpp"
 
 namespace {
@@ -9,82 +12,297 @@ constexpr int ctrl_f = 6;
 constexpr int backspace = 8;
 constexpr int ctrl_s = 19;
 
-// Stores and echoes one character at the end of the line, if there is room.
-void type_character(int& length, unsigned char c) {
+// Shown for a byte that is not part of a well-formed character (on a UTF-8
+// terminal): U+FFFD, one column on every terminal, where terminals would otherwise
+// differ (some show nothing, some a mark of their own).
+constexpr std::string_view replacement = "\xEF\xBF\xBD";
+
+// One piece of the line: a character, a stray byte, or the start of a character whose
+// other bytes have not arrived yet.
+struct Piece {
+    int length;
+    int columns; // 0 for a mark that joins the letter before it
+    bool stray;
+    bool incomplete;
+};
+
+// The piece at the start of `available` bytes of a line on a UTF-8 terminal.
+Piece utf8_piece(const unsigned char* text, int available) {
+    const unsigned char c = text[0];
+    if (c < 0x80) {
+        return {1, 1, false, false};
+    }
+    const int n = utf8_length(c);
+    int have = 1;
+    while (have < n && have < available && is_utf8_continuation(text[have])) {
+        ++have;
+    }
+    if (n == 1 || have < n) {
+        return {1, 1, true, have == available && n > 1};
+    }
+    char32_t code = c & (0x7FU >> n);
+    for (int k = 1; k < n; ++k) {
+        code = (code << 6) | (text[k] & 0x3FU);
+    }
+    constexpr char32_t least[] = {0, 0, 0xA0, 0x800, 0x10000}; // below: overlong, or C1
+    if (code < least[n] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        return {1, 1, true, false};
+    }
+    return {n, character_columns(code), false, false};
+}
+
+// A letter as the screen shows it: a character of one or two columns, or a stray byte
+// shown as U+FFFD, with the marks that joined it.
+struct Letter {
+    int at;             // its first byte in InputLine
+    int base;           // bytes of the character itself
+    int length;         // bytes with the marks
+    int columns;        // 1 or 2
+    bool stray;         // shown as U+FFFD
+    CursorPlace before; // the cursor before it was drawn
+    CursorPlace start;  // its first cell
+};
+
+class Editor {
+public:
+    Editor() {
+        const ConsoleState& s = console_state;
+        std::memcpy(shown, s.shown, s.shown_length);
+        shown_length = s.shown_length;
+        std::memcpy(before_line, s.last_drawn, s.last_drawn_length);
+        before_line_length = s.last_drawn_length;
+        before_line_start = s.last_drawn_start;
+    }
+
+    int length = 0; // bytes on the line
+
+    void type_byte(unsigned char c);
+    void finish_pending() { draw_new(true); }
+    bool pending() const { return drawn < length; }
+    void erase();
+    void undraw(const Letter& letter);
+    void rejoin();
+    bool recall();
+    void redraw();
+
+private:
+    unsigned char* text() { return console_state.line.text.data(); }
+    Piece piece(int at, int end) {
+        if (!utf8_text()) {
+            return {1, 1, false, false};
+        }
+        return utf8_piece(text() + at, end - at);
+    }
+    void draw_new(bool final);
+    CursorPlace draw(const Letter& letter);
+
+    int drawn = 0;    // bytes drawn; the rest begin a character still arriving
+    int skipping = 0; // bytes left of a character too long for the line
+    int count = 0;
+    Letter letters[input_line_characters];
+    // The current line's text before the typed line (the prompt), and its last
+    // character with its first cell.
+    char shown[sizeof console_state.shown];
+    std::size_t shown_length;
+    char before_line[sizeof console_state.last_drawn];
+    std::size_t before_line_length;
+    CursorPlace before_line_start;
+};
+
+// Draws a letter at the cursor; returns its first cell.
+CursorPlace Editor::draw(const Letter& letter) {
+    const auto* bytes = reinterpret_cast<const char*>(text() + letter.at);
+    const CursorPlace start = draw_character(
+        letter.stray ? replacement : std::string_view(bytes, static_cast<std::size_t>(letter.base)),
+        letter.columns);
+    if (letter.length > letter.base) {
+        draw_character(std::string_view(bytes + letter.base,
+                                        static_cast<std::size_t>(letter.length - letter.base)),
+                       0);
+    }
+    return start;
+}
+
+// Draws the bytes typed since the last letter drawn; a character still arriving waits
+// for its other bytes unless `final`.
+void Editor::draw_new(bool final) {
+    while (drawn < length) {
+        Piece p = piece(drawn, length);
+        if (p.incomplete && !final) {
+            return;
+        }
+        if (p.columns == 0 && !p.stray) {
+            if (count == 0) {
+                // A mark with no letter before it on the line has nothing to join.
+                std::memmove(text() + drawn, text() + drawn + p.length,
+                             static_cast<std::size_t>(length - drawn - p.length));
+                length -= p.length;
+                continue;
+            }
+            const auto* bytes = reinterpret_cast<const char*>(text() + drawn);
+            draw_character(std::string_view(bytes, static_cast<std::size_t>(p.length)), 0);
+            letters[count - 1].length += p.length;
+            drawn += p.length;
+            continue;
+        }
+        Letter& letter = letters[count++];
+        letter = Letter{drawn, p.length, p.length, p.columns, p.stray, console_state.cursor, {}};
+        letter.start = draw(letter);
+        drawn += p.length;
+    }
+}
+
+// Stores one typed byte at the end of the line, if there is room, and draws what it
+// completes. On a UTF-8 terminal a character that would not fit whole is left out
+// with all its bytes, so the line never ends in half a character.
+void Editor::type_byte(unsigned char c) {
+    if (utf8_text()) {
+        if (is_utf8_continuation(c)) {
+            if (skipping > 0) {
+                --skipping;
+                return;
+            }
+        } else {
+            skipping = 0;
+            const int bytes = utf8_length(c);
+            if (bytes > 1 && length + bytes > input_line_characters) {
+                skipping = bytes - 1;
+                return;
+            }
+        }
+    }
     if (length < input_line_characters) {
-        console_state.line.text[static_cast<std::size_t>(length)] = c;
+        text()[length] = c;
         ++length;
-        put_char(c);
+        if (utf8_text() && is_utf8_continuation(c) && drawn + 1 == length) {
+            rejoin();
+        }
+        draw_new(!utf8_text());
     }
 }
 
-// A typed byte on a UTF-8 terminal: a character that would not fit whole is left
-// out with all its bytes, so the line never ends in half a character.
-void type_utf8_byte(int& length, unsigned char c, int& skipping) {
-    if (is_utf8_continuation(c)) {
-        if (skipping > 0) {
-            --skipping;
+// A lead byte shown as a stray one (a key cut it off, and that key was erased or was
+// no character) may begin a character with the bytes typed after it: the stray bytes
+// from it to the end are taken off the screen and drawn again as the line now holds
+// them.
+void Editor::rejoin() {
+    for (int k = count - 1; k >= 0 && k >= count - 3; --k) {
+        const Letter& letter = letters[k];
+        const unsigned char first = text()[letter.at];
+        if (!letter.stray || letter.length != 1) {
             return;
         }
-    } else {
-        skipping = 0;
-        const int bytes = utf8_length(c);
-        if (bytes > 1 && length + bytes > input_line_characters) {
-            skipping = bytes - 1;
+        if (!is_utf8_continuation(first)) {
+            if (utf8_length(first) < length - letter.at) {
+                return;
+            }
+            while (count > k) {
+                const Letter stray = letters[--count];
+                drawn = stray.at;
+                undraw(stray);
+            }
             return;
         }
     }
-    type_character(length, c);
 }
 
-// Ctrl-D: types again the character of the previous line at the cursor, if it is one
-// of code 32 or more. Returns whether it did.
-bool recall_character(int& length) {
+// Erases the last letter; a character still arriving goes without a trace.
+void Editor::erase() {
+    if (pending()) {
+        length = drawn;
+        return;
+    }
+    if (count == 0) {
+        return;
+    }
+    const Letter letter = letters[--count];
+    length = drawn = letter.at;
+    undraw(letter);
+}
+
+// Takes a letter that followed the last one drawn off the screen: the cells it took
+// are blanked, and the cursor goes back to where the letter was typed. Where that is
+// after the right margin, with the terminal's wrap pending, the letter before is
+// drawn again, which leaves the terminal just so.
+void Editor::undraw(const Letter& letter) {
+    ConsoleState& s = console_state;
+    if (!s.device->output_is_terminal()) {
+        out_bytes("\b \b");
+        s.cursor = letter.before;
+        if (s.cursor.column == screen_columns) {
+            // The line end after the 80th column is written already.
+            s.cursor = CursorPlace{0, s.cursor.row + 1, 0, false};
+        }
+        return;
+    }
+    blank_cells(letter.start, letter.columns);
+    if (!letter.before.held) {
+        move_cursor(letter.before);
+        return;
+    }
+    if (count > 0) {
+        const Letter& previous = letters[count - 1];
+        move_cursor(previous.start);
+        draw(previous);
+    } else if (before_line_length > 0) {
+        move_cursor(before_line_start);
+        out_bytes(std::string_view(before_line, before_line_length));
+    }
+    s.cursor = letter.before;
+}
+
+// Ctrl-D: types again the letter of the previous line at the cursor, with the marks
+// that join it, if it is of code 32 or more. Returns whether the line grew.
+bool Editor::recall() {
     if (length >= input_line_characters) {
         return false;
     }
-    const unsigned char c = console_state.line.text[static_cast<std::size_t>(length)];
-    if (c < 32) {
+    int end = length;
+    while (end < input_line_characters && text()[end] >= 32) {
+        ++end;
+    }
+    if (end == length) {
         return false;
     }
-    const bool whole_character = utf8_text() && utf8_length(c) > 1;
-    if (whole_character && length + utf8_length(c) > input_line_characters) {
-        return false;
-    }
-    type_character(length, c);
-    if (whole_character) {
-        // The rest of the character comes with it.
-        for (int rest = utf8_length(c) - 1; rest > 0; --rest) {
-            const unsigned char next = console_state.line.text[static_cast<std::size_t>(length)];
-            if (!is_utf8_continuation(next)) {
-                break;
-            }
-            type_character(length, next);
+    Piece p = piece(length, end);
+    const bool stray = p.stray;
+    int take = p.length;
+    while (!p.stray && length + take < end) {
+        p = piece(length + take, end);
+        if (p.stray || p.columns != 0) {
+            break;
         }
+        take += p.length;
     }
-    return true;
+    unsigned char bytes[input_line_characters];
+    std::memcpy(bytes, text() + length, static_cast<std::size_t>(take));
+    const int before = length;
+    for (int k = 0; k < take; ++k) {
+        type_byte(bytes[k]);
+    }
+    if (stray) {
+        finish_pending();
+    }
+    return length > before;
 }
 
-// Erases the last character: on a UTF-8 terminal all the bytes of a character of
-// several bytes, which the screen shows in one column.
-void erase_character(int& length) {
-    if (length == 0) {
+// After the program was stopped and continued the screen may show anything (the
+// shell's lines): the line is drawn again from the start of a new line, the prompt
+// first, so that the screen shows what will be taken.
+void Editor::redraw() {
+    if (!console_state.device->output_is_terminal()) {
         return;
     }
-    int start = length - 1;
-    if (utf8_text()) {
-        const unsigned char* text = console_state.line.text.data();
-        int lead = start;
-        while (lead > 0 && lead > start - 3 &&
-               is_utf8_continuation(text[static_cast<std::size_t>(lead)])) {
-            --lead;
-        }
-        if (lead < start && utf8_length(text[static_cast<std::size_t>(lead)]) == length - lead) {
-            start = lead;
-        }
+    put_line_end();
+    refresh_row_cells();
+    put_text(std::string_view(shown, shown_length));
+    std::memcpy(before_line, console_state.last_drawn, console_state.last_drawn_length);
+    before_line_length = console_state.last_drawn_length;
+    before_line_start = console_state.last_drawn_start;
+    for (int k = 0; k < count; ++k) {
+        letters[k].before = console_state.cursor;
+        letters[k].start = draw(letters[k]);
     }
-    length = start;
-    erase_last_character();
 }
 
 } // namespace
@@ -92,39 +310,50 @@ void erase_character(int& length) {
 EditResult edit_line() {
     ConsoleState& s = console_state;
     s.pending_key = 0;
-    int length = 0;
-    int skipping = 0; // bytes left of a character too long for the line
+    refresh_row_cells();
+    Editor editor;
     for (;;) {
+        if (s.resumed) {
+            s.resumed = false;
+            editor.redraw();
+            out_flush();
+        }
         int key = read_key_or_end();
+        if (key == key_resumed) {
+            continue;
+        }
         if (key == key_input_ended) {
-            if (length == 0) {
+            if (editor.length == 0) {
                 return EditResult::input_ended;
             }
             key = key_enter; // a line cut off by the end of the input
         }
+        if (editor.pending() && !(key >= 0x80 && key < 0xC0) && key != backspace && key != ctrl_s) {
+            // The character begun has ended without its other bytes (an erase drops
+            // it instead).
+            editor.finish_pending();
+        }
         if (key == 0) {
             s.pending_key = 0; // the second code of a key without a character
-        } else if (key >= 32 && utf8_text()) {
-            type_utf8_byte(length, static_cast<unsigned char>(key), skipping);
         } else if (key >= 32) {
-            type_character(length, static_cast<unsigned char>(key));
+            editor.type_byte(static_cast<unsigned char>(key));
         } else if (key == backspace || key == ctrl_s) {
-            erase_character(length);
+            editor.erase();
         } else if (key == key_escape || key == ctrl_a) {
-            while (length > 0) {
-                erase_character(length);
+            while (editor.length > 0) {
+                editor.erase();
             }
         } else if (key == ctrl_d) {
-            recall_character(length);
+            editor.recall();
         } else if (key == ctrl_f) {
-            while (recall_character(length)) {
+            while (editor.recall()) {
             }
         } else if (key == key_enter) {
             put_line_end();
-            s.line.text[static_cast<std::size_t>(length)] = '\r';
-            s.line.text[static_cast<std::size_t>(length) + 1] = '\n';
+            s.line.text[static_cast<std::size_t>(editor.length)] = '\r';
+            s.line.text[static_cast<std::size_t>(editor.length) + 1] = '\n';
             s.line.position = 0;
-            s.line.end = length + 2;
+            s.line.end = editor.length + 2;
             out_flush();
             check_break();
             return EditResult::line_ended;

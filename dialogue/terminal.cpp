@@ -24,7 +24,13 @@ volatile std::sig_atomic_t raw_wanted = 0;  // the program runs in raw mode
 volatile std::sig_atomic_t raw_applied = 0; // raw settings are on the terminal now
 
 volatile std::sig_atomic_t interrupt_pending = 0;
-int wake_pipe[2] = {-1, -1}; // the SIGINT handler writes here to end a waiting poll
+volatile std::sig_atomic_t resumed_pending = 0; // continued after a stop (SIGCONT)
+int wake_pipe[2] = {-1, -1}; // the SIGINT and SIGCONT handlers write here to end a waiting poll
+
+void wake() {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = write(wake_pipe[1], &byte, 1);
+}
 
 void apply_raw() {
     raw_applied = 1;
@@ -62,15 +68,15 @@ extern "C" void on_fatal_signal(int sig) { die_by_signal(sig); }
 extern "C" void on_interrupt(int) {
     const int saved_errno = errno;
     interrupt_pending = 1;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = write(wake_pipe[1], &byte, 1);
+    wake();
     errno = saved_errno;
 }
 
 void arm(int sig, void (*handler)(int), bool keep_ignored);
 
 // Stopped from outside (SIGTSTP): the terminal gets its settings back while the
-// program is stopped and raw mode again when it continues.
+// program is stopped and raw mode again when it continues (SIGCONT, which also tells
+// the console that the screen may have changed meanwhile).
 extern "C" void on_stop(int sig) {
     const int saved_errno = errno;
     leave_raw();
@@ -88,6 +94,8 @@ extern "C" void on_continue(int) {
     if (raw_wanted != 0) {
         apply_raw();
     }
+    resumed_pending = 1;
+    wake();
     errno = saved_errno;
 }
 
@@ -127,6 +135,15 @@ void make_raw(termios& t) {
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
+}
+
+// Nothing can be shown: a dialogue nobody sees cannot go on, and ending with 0 would
+// report success. The message goes to standard error (nowhere if that is closed too).
+[[noreturn]] void stop_without_output() {
+    terminal_restore();
+    constexpr char message[] = "planete: iesirea nu mai poate fi scrisa\n";
+    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
+    std::_Exit(1);
 }
 
 class TerminalDevice final : public ConsoleDevice {
@@ -185,6 +202,10 @@ int TerminalDevice::read_byte(int timeout_ms) {
         if (interrupt_pending != 0) {
             return byte_interrupted;
         }
+        if (resumed_pending != 0) {
+            resumed_pending = 0;
+            return byte_resumed;
+        }
         pollfd fds[2] = {{input_fd, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
         const int ready = poll(fds, 2, timeout_ms);
         if (ready < 0) {
@@ -232,13 +253,7 @@ void TerminalDevice::write_bytes(std::string_view bytes) {
         } else if (count < 0 && errno == EPIPE) {
             die_by_signal(SIGPIPE); // when SIGPIPE was blocked
         } else {
-            // Nothing more can be shown (a full disk, an I/O error): a dialogue
-            // nobody sees cannot go on, and ending with 0 would report success.
-            terminal_restore();
-            constexpr char message[] = "planete: iesirea nu mai poate fi scrisa\n";
-            [[maybe_unused]] const ssize_t ignored =
-                write(STDERR_FILENO, message, sizeof message - 1);
-            std::_Exit(1);
+            stop_without_output(); // a full disk, an I/O error
         }
     }
 }
@@ -290,7 +305,11 @@ void terminal_restore() {
 }
 
 void terminal_setup() {
+    const bool output_closed = fcntl(output_fd, F_GETFD) == -1 && errno == EBADF;
     open_missing_standard_descriptors();
+    if (output_closed) {
+        stop_without_output(); // before the title screen and before any key
+    }
     device.input_terminal = isatty(input_fd) != 0;
     device.output_terminal = isatty(output_fd) != 0;
     if (pipe(wake_pipe) == 0) {

@@ -68,21 +68,71 @@ struct Cursor {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_upper_hex(char c) { return is_digit(c) || (c >= 'A' && c <= 'F'); }
 
-// The erasing of the typed line by Esc, as the editor writes it: backspace, blank,
-// backspace, or on a terminal the same by row and column.
+// A cursor movement by row and column: up a row (or n), then to a column; or to a
+// column alone.
+bool take_row_and_column(Cursor& c) {
+    const Cursor before = c;
+    if (c.take("\x1b[")) {
+        c.take_while(is_digit);
+        if (!c.take("A")) {
+            c = before;
+        }
+    }
+    if (c.take("\x1b[") && c.take_while(is_digit) > 0 && c.take("G")) {
+        return true;
+    }
+    c = before;
+    return false;
+}
+
+// One letter drawn again by the erasing, at the right margin: a character of code 32
+// or more (UTF-8 bytes on a UTF-8 terminal) with the marks that join it.
+bool take_letter(Cursor& c) {
+    if (c.rest.empty() || static_cast<unsigned char>(c.rest[0]) < 32 || c.rest[0] == 127) {
+        return false;
+    }
+    c.rest.remove_prefix(1);
+    c.take_while([](char ch) { return static_cast<unsigned char>(ch) >= 0x80; });
+    return true;
+}
+
+// The erasing of the typed line by Esc, as the editor writes it, letter by letter:
+// the cursor to the letter's first cell (backspaces, or by row and column), its one
+// or two cells blanked, the cursor back on the first (as many backspaces, or by
+// column); then, where the letter was typed elsewhere than there (after a line
+// break), the cursor moved there by row and column, and where that is after the right
+// margin, the letter before drawn again (the prompt's last one before the first). In front, U+FFFD
+// for each byte of a character that the key cut off (UTF-8), each after a line end where it would
+// pass the 80th column.
 void skip_erasing(Cursor& c) {
     for (;;) {
-        if (c.take("\b \b")) {
-            continue;
-        }
         const Cursor before = c;
-        c.take("\x1b[A");
-        if (c.take("\x1b[") && c.take_while(is_digit) > 0 && c.take("G \x1b[") &&
-            c.take_while(is_digit) > 0 && c.take("G")) {
-            continue;
+        c.take(crlf);
+        if (!c.take("\xEF\xBF\xBD")) {
+            c = before;
+            break;
         }
-        c = before;
-        return;
+    }
+    for (;;) {
+        const Cursor before = c;
+        if (c.take_while([](char ch) { return ch == '\b'; }, 2) == 0) {
+            take_row_and_column(c);
+        }
+        const std::size_t cells = c.take_while([](char ch) { return ch == ' '; }, 2);
+        const bool back =
+            cells > 0 && (c.take(std::string_view("\b\b", cells)) || take_row_and_column(c));
+        if (!back) {
+            c = before;
+            return;
+        }
+        if (take_row_and_column(c)) {
+            const Cursor moved = c;
+            // A letter drawn again is followed by more erasing, the line end or "^C".
+            if (take_letter(c) && !c.rest.starts_with("\b") && !c.rest.starts_with("\x1b[") &&
+                !c.rest.starts_with(crlf) && !c.rest.starts_with(break_echo)) {
+                c = moved;
+            }
+        }
     }
 }
 

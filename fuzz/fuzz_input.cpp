@@ -5,7 +5,8 @@
 
 FuzzSettings settings_of(const std::uint8_t* data, std::size_t size) {
     const unsigned bits = size > 0 ? data[0] : 0U;
-    return FuzzSettings{(bits & 1U) != 0, (bits & 2U) != 0, (bits & 4U) != 0, (bits & 8U) != 0};
+    return FuzzSettings{(bits & 1U) != 0, (bits & 2U) != 0, (bits & 4U) != 0, (bits & 8U) != 0,
+                        (bits & 32U) != 0};
 }
 
 std::string_view keys_of(const std::uint8_t* data, std::size_t size) {
@@ -26,5 +27,6 @@ ScriptedDevice device_for(const FuzzSettings& settings, std::string_view keys) {
     }
     ScriptedDevice device(std::move(chunks), settings.input_terminal, settings.output_terminal);
     device.interrupt_when_done = settings.interrupt_when_done;
+    device.utf8 = settings.utf8;
     return device;
 }

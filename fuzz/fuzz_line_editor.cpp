@@ -5,13 +5,19 @@
 // more, a CR, an LF or a backspace, and an escape sequence only on a terminal. The
 // program ends only as Ctrl-Break ends it (exit 255, "^C" and a line end). The
 // sanitizers catch the rest. Settings bit 4: one console_read_key after each line
-// (a key without a character leaves its scan code, which the next line drops).
+// (a key without a character leaves its scan code, which the next line drops); bits
+// 6 and 7: the terminal's width (80, 40, 33 or 20 columns). Each line is typed after a
+// prompt of its own length (none to 40 characters); on a terminal the screen, played
+// on a terminal model, must then show the prompt and the line as if the line had been
+// typed as it is, with the cursor where that typing leaves it, in the columns a UTF-8
+// terminal gives each letter.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "dialogue/console.hpp"
 #include "dialogue/console_state.hpp"
+#include "dialogue/tests/terminal_model.hpp"
 #include "fuzz/dialogue_check.hpp"
 #include "fuzz/fuzz_input.hpp"
 #include "fuzz/reader_check.hpp"
@@ -43,21 +49,55 @@ void check_output(const std::string& output, bool terminal) {
     }
 }
 
+// The screen after one line: the bytes written from its prompt to its Enter.
+void check_screen(const std::string& written, const std::string& prompt, const InputLine& line,
+                  int width, bool utf8) {
+    TerminalModel shown(width, utf8);
+    shown.play(written);
+    const std::string typed(reinterpret_cast<const char*>(line.text.data()),
+                            static_cast<std::size_t>(line.end - 2));
+    TerminalModel fresh(width, utf8);
+    fresh.play(typed_as_is(prompt, typed, utf8));
+    if (!shown.error.empty()) {
+        finding(shown.error.c_str(), written);
+    }
+    if (shown.rows() != fresh.rows() || shown.cursor() != fresh.cursor()) {
+        finding("the screen does not show the line as typed", written);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FuzzSettings settings = settings_of(data, size);
     const bool key_between_lines = size > 0 && (data[0] & 16U) != 0;
+    constexpr int widths[] = {80, 40, 33, 20};
+    const int width = widths[size > 0 ? data[0] >> 6 : 0];
     ScriptedDevice device = device_for(settings, keys_of(data, size));
+    device.columns = width;
+    std::string prompt;
     const int exit_code = run_console(device, [&] {
-        while (edit_line() == EditResult::line_ended) {
+        for (std::size_t k = 0;; ++k) {
+            prompt.assign((k * 7) % 41, '>');
+            const std::size_t start = device.output.size();
+            console_write(prompt);
+            if (edit_line() != EditResult::line_ended) {
+                break;
+            }
             check_line(console_input_line());
+            if (settings.output_terminal) {
+                check_screen(device.output.substr(start, device.output.size() - start - 2), prompt,
+                             console_input_line(), width, settings.utf8);
+            }
             if (key_between_lines) {
                 console_read_key();
             }
         }
     });
-    const std::string_view last = output_after_last_read(device.output, device.output_at_read);
+    std::string_view last = output_after_last_read(device.output, device.output_at_read);
+    if (last.starts_with(prompt)) {
+        last.remove_prefix(prompt.size()); // a Ctrl-C read ahead with an Esc before it
+    }
     if (exit_code != -1 && (exit_code != 255 || !ends_by_break(last))) {
         finding("the editor ended the program otherwise than by Ctrl-Break", device.output);
     }

@@ -20,6 +20,7 @@ void check_answers(const std::uint8_t* data, std::size_t size, const ReaderUnder
     FuzzSettings settings = settings_of(data, size);
     settings.pauses = false;
     settings.interrupt_when_done = false;
+    settings.utf8 = false; // the typed-answer model takes every byte as a character
     std::string keys(keys_of(data, size));
     for (char& c : keys) {
         if (c == '\x1b') {

@@ -114,13 +114,15 @@ TEST(LineEditor, PendingScanCodeIsDroppedByTheNextLineInput) {
 
 TEST(LineEditor, ErasingAcrossTheWrapOnATerminal) {
     // 79 characters after a one-column prompt fill the row; the 81st goes to the next.
+    // Erasing it, the 80th is drawn again, which leaves the cursor after the right
+    // margin as typing left it; then the 80th and the 79th are erased.
     ScriptedDevice device({std::string(80, 'a') + "\b\b\b\r"});
     run_console(device, [] {
         console_write(">");
         console_edit_line();
     });
     const std::string expected = ">" + std::string(79, 'a') + "\r\na" + "\b \b" +
-                                 "\x1b[A\x1b[80G \x1b[80G" + "\b \b" + "\r\n";
+                                 "\x1b[A\x1b[80Ga" + "\x1b[80G \x1b[80G" + "\b \b" + "\r\n";
     EXPECT_EQ(device.output, expected);
 }
 

@@ -14,7 +14,7 @@ struct ProgramEnded {
 
 // The input is a list of chunks: the bytes of one chunk arrive together, and between
 // two chunks there is a pause longer than any wait of the console (a lone Esc is told
-// from a sequence by such a pause).
+// from a sequence by such a pause), in which the program may be stopped and continued.
 class ScriptedDevice final : public ConsoleDevice {
 public:
     explicit ScriptedDevice(std::vector<std::string> chunks, bool terminal_input = true,
@@ -28,6 +28,9 @@ public:
             return keys[next_key++];
         }
         while (chunk < input.size()) {
+            if (offset == 0 && std::erase(resumes_before, chunk) > 0) {
+                return byte_resumed;
+            }
             if (offset < input[chunk].size()) {
                 return static_cast<unsigned char>(input[chunk][offset++]);
             }
@@ -69,6 +72,8 @@ public:
     std::vector<int> keys;
     int columns = 0;   // width of the output terminal; 0 unknown
     bool utf8 = false; // the terminal sends UTF-8
+    // Chunks before which the program is stopped and continued (each once).
+    std::vector<std::size_t> resumes_before;
 
 private:
     std::vector<std::string> input;

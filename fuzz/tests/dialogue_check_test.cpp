@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::uint8_t pipes = 0;    // settings: input and output not a terminal
 constexpr std::uint8_t terminal = 3; // input and output a terminal
+constexpr std::uint8_t utf8 = 32;    // the terminal sends UTF-8
 
 DialogueRun run_keys(std::uint8_t settings, const std::string& keys) {
     std::vector<std::uint8_t> input{settings};
@@ -47,6 +48,14 @@ const std::string report_205 = "Runtime error 205 at 0301:0004.";
 const std::string overflowing_second = "1" + std::string(57, '0') + "E63";
 const std::string answers_2000 = "\r2000\r1\r1\r12\r0\r0\r";
 
+std::string repeated(const std::string& text, int times) {
+    std::string out;
+    for (int k = 0; k < times; ++k) {
+        out += text;
+    }
+    return out;
+}
+
 struct TypedCase {
     const char* name;
     std::uint8_t settings;
@@ -75,6 +84,19 @@ TEST(DialogueCheck, ProgramTextsTypedByTheUserAreNoFinding) {
         {"Esc and Ctrl-C read together at an answer", terminal, "\r2000\x1b\x03", 255},
         {"Esc and Enter read together at the second, then the end", terminal,
          "\r2000\r1\r1\r12\r0\r0 x\x1b\r", 255},
+        // Wide letters, marks and cut-off characters (UTF-8): erased two cells at a
+        // time, over the line break after the 80th column, with the letter at the
+        // right margin drawn again; U+FFFD for a character cut off.
+        {"wide letters over the 80th column erased by Esc with Enter", terminal | utf8,
+         answers_2000 + "a" + repeated("\xE4\xB8\xAD", 40) + "\x1b\r", 0},
+        {"80 letters and one more erased by Esc with Enter", terminal | utf8,
+         answers_2000 + std::string(81, 'a') + "\x1b\r", 0},
+        {"a wide letter, a mark and a cut-off character, Esc and Ctrl-C", terminal | utf8,
+         "\r1\xE4\xB8\xAD\xF0\x9F\x98\x80"
+         "e\xCC\x81\xE4\x1b\x03",
+         255},
+        {"a character cut off by the end of the input", terminal | utf8,
+         "\r2000\r1\r1\r12\r0\r0\xE4", 106},
     };
     for (const TypedCase& c : cases) {
         const DialogueRun run = run_keys(c.settings, c.keys);

@@ -4,7 +4,7 @@ Standard library only; run with /usr/bin/python3.
 
 Pseudo-terminal:
 
-    with PtySession([program], rows=25, cols=80) as s:
+    with PtySession([program], rows=25, cols=80, utf8=False) as s:
         s.expect(b"pentru iesire")      # wait until the output holds these bytes (or a
                                         # compiled bytes regex); searching starts where
                                         # the previous expect matched; returns the output
@@ -45,6 +45,8 @@ tmux (a private server, killed on close):
                                            # empty lines at the bottom dropped
         t.wait_exit()                      # the program's exit status once it ended
         t.stty_before_after()              # `stty -g` before and after the program
+        t.cursor()                         # (x, y) of the pane's cursor, 0-based
+        t.stty_now()                       # `stty -a` of the pane's terminal now
 
 SKIP_RETURN_CODE (77) is what a test exits with when a tool it needs is missing.
 """
@@ -107,9 +109,13 @@ class ExpectTimeout(AssertionError):
 
 
 class PtySession:
-    def __init__(self, argv, rows=25, cols=80, env=None):
+    def __init__(self, argv, rows=25, cols=80, env=None, utf8=False):
         self.master, self.slave = os.openpty()
         fcntl.ioctl(self.slave, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        if utf8:  # a terminal that sends UTF-8, as the line discipline is told
+            settings = termios.tcgetattr(self.slave)
+            settings[0] |= getattr(termios, "IUTF8", 0o40000)  # Linux value
+            termios.tcsetattr(self.slave, termios.TCSANOW, settings)
         self.result = Result(termios_before=termios.tcgetattr(self.slave))
         self._buffer = bytearray()
         self._search_from = 0
@@ -316,6 +322,14 @@ class TmuxSession:
         while lines and not lines[-1]:
             lines.pop()
         return lines
+
+    def cursor(self):
+        x, y = self._tmux("display-message", "-p", "-t", "e2e", "#{cursor_x} #{cursor_y}").split()
+        return int(x), int(y)
+
+    def stty_now(self):
+        tty = self._tmux("display-message", "-p", "-t", "e2e", "#{pane_tty}").strip()
+        return subprocess.run(["stty", "-F", tty, "-a"], capture_output=True, text=True, check=True).stdout
 
     def wait_until(self, check, timeout=EXPECT_TIMEOUT):
         """Poll the pane until check(lines) holds; returns the last lines seen

@@ -8,6 +8,7 @@ import os
 import signal
 import sys
 import termios
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -15,6 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from screen_texts import (  # noqa: E402
     CLEAR,
     CREDIT_TABLE,
+    HEADING,
     PROMPTS,
     REFERENCE_ANSWERS,
     Answer,
@@ -28,7 +30,7 @@ from screen_texts import (  # noqa: E402
     screen_bytes,
     title_bytes,
 )
-from terminal_harness import PtySession  # noqa: E402
+from terminal_harness import PtySession, run_piped  # noqa: E402
 
 PROGRAM = None
 
@@ -224,6 +226,42 @@ class EarlyEnds(TerminalTest):
                 shown = self.to_prompt(session)
                 session.signal(sig)
                 self.finish(session, title_bytes() + shown, exit_signal=sig)
+
+
+class Continued(TerminalTest):
+    def test_stopped_and_continued(self):
+        # Stopped by SIGSTOP, which no handler sees, while the terminal is set
+        # back to its normal mode meanwhile (as a shell does), then continued:
+        # the program puts the terminal in raw mode again and draws the prompt
+        # and the typed 19 again on a new line; 99 then makes 1999.
+        session = self.start()
+        session.send(ENTER)
+        session.expect(PROMPTS[0].encode())
+        session.type("19")
+        session.expect(b"19")
+        session.signal(signal.SIGSTOP)
+        deadline = time.monotonic() + 10
+        while open(f"/proc/{session.pid}/stat").read().split(") ")[1][0] != "T":
+            self.assertLess(time.monotonic(), deadline, "not stopped")
+            time.sleep(0.02)
+        termios.tcsetattr(session.slave, termios.TCSANOW, session.result.termios_before)
+        session.signal(signal.SIGCONT)
+        session.expect(b"\r\n" + PROMPTS[0].encode() + b"19")
+        session.wait_raw()
+        session.type("99")
+        session.send(ENTER)
+        for prompt, answer in zip(PROMPTS[1:], plain_answers(REFERENCE_ANSWERS[1:])):
+            session.expect(prompt.encode())
+            session.type(answer.echo)
+            session.send(ENTER)
+        session.send(ENTER)
+        result = session.wait()
+        self.assertEqual((result.exit_code, result.exit_signal), (0, None), result.describe())
+        piped = run_piped([PROGRAM], "".join(a + "\n" for a in ["", "1999", *REFERENCE_ANSWERS[1:], ""]).encode())
+        table = piped.output[piped.output.index(b"\r\n\r\n" + HEADING.encode()) :]
+        self.assertIn(b"\r\n" + PROMPTS[0].encode() + b"1999\r\n", result.output)
+        self.assertTrue(result.output.endswith(table), "the table for 1999")
+        self.assertEqual(result.termios_after, result.termios_before)
 
 
 class ReferenceConversion(unittest.TestCase):

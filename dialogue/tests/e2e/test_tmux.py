@@ -8,13 +8,14 @@ Skipped (exit 77) without tmux; under CI=true a missing tmux fails.
 """
 
 import os
+import signal
 import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from screen_texts import CREDIT_TABLE, PROMPTS, REFERENCE_ANSWERS, TITLE_LINES, plain_answers, run_lines, wrap80  # noqa: E402
-from terminal_harness import TmuxSession, skip_or_fail, tmux_available  # noqa: E402
+from screen_texts import CREDIT_TABLE, HEADING, PROMPTS, REFERENCE_ANSWERS, TITLE_LINES, plain_answers, run_lines, wrap80  # noqa: E402
+from terminal_harness import TmuxSession, run_piped, skip_or_fail, tmux_available  # noqa: E402
 
 PROGRAM = None
 
@@ -60,6 +61,61 @@ class TmuxScreen(unittest.TestCase):
                     self.assertEqual(t.screen(), expected, "screen after the end")
                     before, after = t.stty_before_after()
                     self.assertEqual(after, before, "terminal settings after the end")
+
+
+def children(pid):
+    with open(f"/proc/{pid}/task/{pid}/children") as f:
+        return [int(p) for p in f.read().split()]
+
+
+def table_rows(lines):
+    """The lines of a result table on the screen, from the heading to the credit line."""
+    lines = [line.rstrip() for line in lines]
+    first = lines.index(HEADING.rstrip())
+    return lines[first : lines.index(CREDIT_TABLE.rstrip(), first) + 1]
+
+
+class StopAndContinue(unittest.TestCase):
+    maxDiff = None
+
+    def test_stopped_and_brought_back_with_fg(self):
+        # In an interactive shell: 19 typed, the program stopped from outside,
+        # `fg`, then 99: the screen shows the prompt and 1999 again, the keys are
+        # read raw as before, and the table is the one for 1999.
+        answers = ["1999", "1", "1", "12", "0", "0"]
+        piped = run_piped([PROGRAM], "".join(a + "\n" for a in ["", *answers, ""]).encode())
+        wanted = table_rows(piped.output.decode().split("\r\n"))
+        with TmuxSession(["bash", "--norc", "--noprofile", "-i"], cols=80, rows=50) as t:
+            t.wait_until(lambda lines: any("$" in line for line in lines))
+            t.send_text(PROGRAM)
+            t.send_keys("Enter")
+            t.wait_for_text(TITLE_LINES[-1].strip())
+            t.send_keys("Enter")
+            t.wait_for_text(PROMPTS[0].strip())
+            t.send_text("19")
+            t.wait_for_text(PROMPTS[0] + "19")
+            pane = int(t._tmux("display-message", "-p", "-t", "e2e", "#{pane_pid}"))
+            (shell,) = children(pane)
+            (program,) = children(shell)
+            os.kill(program, signal.SIGTSTP)
+            t.wait_for_text("Stopped")
+            t.send_text("fg")
+            t.send_keys("Enter")
+            t.wait_until(lambda lines: lines[-1] == PROMPTS[0] + "19")
+            self.assertIn("-icanon", t.stty_now().split(), "raw mode again after fg")
+            self.assertIn("-echo", t.stty_now().split())
+            t.send_text("99")
+            screen = t.wait_until(lambda lines: lines[-1] == PROMPTS[0] + "1999")
+            self.assertEqual(screen[-1], PROMPTS[0] + "1999")
+            t.send_keys("Enter")
+            for prompt, answer in zip(PROMPTS[1:], answers[1:]):
+                t.wait_for_text(prompt.strip())
+                t.send_text(answer)
+                t.send_keys("Enter")
+            screen = t.wait_for_text(CREDIT_TABLE.strip())
+            self.assertEqual(table_rows(screen), wanted, "the table for 1999")
+            t.send_keys("Enter")
+            t.wait_until(lambda lines: lines[-1].endswith("$"))
 
 
 if __name__ == "__main__":

@@ -47,8 +47,9 @@ ENTER = b"\r"
 CTRL_A = b"\x01"
 ERASE = b"\b \b"
 # What an erase writes on a terminal where a plain backspace cannot go: at the
-# start of a row that a long line wrapped into, and at the right margin.
-TERMINAL_ERASES = re.compile(rb"\x1b\[A\x1b\[80G \x1b\[80G|\x1b\[80G \x1b\[80G")
+# start of a row that a long line wrapped into, and at the right margin; and the
+# 80th character drawn again after the first one of the next line is erased.
+TERMINAL_ERASES = re.compile(rb"\x1b\[A\x1b\[80G \x1b\[80G|\x1b\[80G \x1b\[80G|\x1b\[A\x1b\[80G(?=[^\x1b])")
 # Control characters that the editor ignores: all but Ctrl-A, Ctrl-C, Ctrl-D,
 # Ctrl-F, Backspace, Enter, Ctrl-S and Esc.
 IGNORED_CONTROLS = [bytes([c]) for c in range(32) if c not in (1, 3, 4, 6, 8, 13, 19, 27)]
@@ -337,6 +338,53 @@ class OutputFails(unittest.TestCase):
             )
         self.assertEqual(process.returncode, 1)
         self.assertIn(b"iesirea nu mai poate fi scrisa", process.stderr)
+
+
+class OutputClosedAtTheStart(unittest.TestCase):
+    def run_without(self, descriptors):
+        """The program started with the given standard descriptors closed and the
+        whole dialogue waiting in its input pipe; returns the result and the
+        bytes the program left unread."""
+        read_end, write_end = os.pipe()
+        typed = "".join(a + "\n" for a in ["", *REFERENCE_ANSWERS, ""]).encode()
+        os.write(write_end, typed)
+        os.close(write_end)
+        try:
+            process = subprocess.run(
+                PROGRAM_ARGS,
+                stdin=read_end,
+                capture_output=True,
+                timeout=E2E_TIMEOUT,
+                preexec_fn=lambda: [os.close(fd) for fd in descriptors],
+            )
+            os.set_blocking(read_end, False)
+            left = os.read(read_end, 65536)
+        finally:
+            os.close(read_end)
+        self.assertEqual(left, typed, "keys were read")
+        return process
+
+    def test_output_closed(self):
+        # planete >&- : nothing can be shown, so it stops before the title screen
+        # and before reading a key, with exit code 1 and the message on standard
+        # error; with standard error closed too, with exit code 1 alone.
+        process = self.run_without([1])
+        self.assertEqual(process.returncode, 1)
+        self.assertEqual(process.stderr, b"planete: iesirea nu mai poate fi scrisa\n")
+        process = self.run_without([1, 2])
+        self.assertEqual(process.returncode, 1)
+
+    def test_error_output_closed(self):
+        # Only standard error closed: the dialogue runs as usual.
+        process = subprocess.run(
+            PROGRAM_ARGS,
+            input="".join(a + "\n" for a in ["", *REFERENCE_ANSWERS, ""]).encode(),
+            stdout=subprocess.PIPE,
+            timeout=E2E_TIMEOUT,
+            preexec_fn=lambda: os.close(2),
+        )
+        self.assertEqual(process.returncode, 0)
+        self.assertIn(CREDIT_TABLE.encode(), process.stdout)
 
 
 class TypeAhead(unittest.TestCase):
