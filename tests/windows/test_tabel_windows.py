@@ -10,6 +10,9 @@ whose sine, cosine, arctangent and logarithm may differ in the last bit, so:
   print differently because they straddle a rounding boundary of the printed
   decimal; each such field is shown from the CSV values and listed.
 - standard error (faults, malformed input lines) and the exit code: identical.
+- the observer's columns (a place and the phases) as the CSV above, their
+  E/V fields identical; the events of whole years at two places: the same
+  rows, each time within a second and each azimuth within CSV_TOLERANCE.
 
 Usage: /usr/bin/python3 test_tabel_windows.py LINUX_PLANETE_TABEL PLANETE_TABEL_EXE
 (run by CTest with wine's environment set).
@@ -37,6 +40,13 @@ RANGES = [
     ["--from", "1800-01-01", "--to", "2200-01-01", "--step", "2.9d"],
     ["--from", "-4000-01-01", "--to", "8000-01-01", "--step", "97.3d"],
     ["--from", "JD40300000", "--to", "JD40400000", "--step", "97d"],
+    ["--loc", "46.77,23.59,360", "--faze", "--from", "1900-01-01", "--to", "2100-01-01", "--step", "9.7d"],
+]
+
+# The events of a year at Cluj (UT+2) and far inside the Arctic circle.
+EVENT_RANGES = [
+    ["--evenimente", "--loc", "46.77,23.59,360", "--fus", "+02:00", "--from", "2024-01-01", "--to", "2024-12-31"],
+    ["--evenimente", "--loc", "78.22N,15.65E", "--from", "2000-01-01", "--to", "2000-12-31"],
 ]
 
 # Instants from standard input, with either line end, comments and a bad line.
@@ -86,6 +96,9 @@ class TabelAgainstLinux(unittest.TestCase):
         worst = {}
         for linux_row, windows_row in zip(linux_rows, windows_rows):
             for name, a, b in zip(header[1:], linux_row[1:], windows_row[1:]):
+                if name.endswith("_dir"):  # E or V
+                    self.assertEqual(b, a, f"{name} at {linux_row[0]}")
+                    continue
                 difference = abs(float(a) - float(b))
                 if difference > worst.get(name, (0.0, ""))[0]:
                     worst[name] = (difference, linux_row[0])
@@ -143,6 +156,30 @@ class TabelAgainstLinux(unittest.TestCase):
                 for line in straddles:
                     print("  " + line)
 
+    def test_events_the_same_rows_within_a_second(self):
+        for args in EVENT_RANGES:
+            with self.subTest(args=args):
+                linux_out, linux_err, linux_code = run(LINUX, args)
+                windows_out, windows_err, windows_code = run(WINDOWS, args)
+                self.assertEqual((windows_code, windows_err), (linux_code, linux_err))
+                header, linux_rows = parse_csv(linux_out)
+                windows_header, windows_rows = parse_csv(windows_out)
+                self.assertEqual(windows_header, header)
+                self.assertEqual([r[:3] for r in windows_rows], [r[:3] for r in linux_rows])
+                moved, worst_azimuth = 0, 0.0
+                for linux_row, windows_row in zip(linux_rows, windows_rows):
+                    if linux_row[3] == windows_row[3]:
+                        self.assertEqual(windows_row[4], linux_row[4])
+                    else:  # a time on either side of a half second
+                        moved += 1
+                        a, b = (int(r[4][:2]) * 3600 + int(r[4][3:5]) * 60 + int(r[4][6:]) for r in (linux_row, windows_row))
+                        self.assertEqual(abs(a - b), 1, linux_row)
+                    if linux_row[5]:
+                        worst_azimuth = max(worst_azimuth, abs(float(linux_row[5]) - float(windows_row[5])))
+                print(f"{' '.join(args)}: {len(linux_rows)} rows, {moved} times a second apart, "
+                      f"largest azimuth difference {worst_azimuth:.3g}")
+                self.assertLessEqual(worst_azimuth, CSV_TOLERANCE)
+
     def test_instants_from_standard_input_with_either_line_end(self):
         for format_args in ([], ["--format", "text"]):
             with self.subTest(format=format_args):
@@ -161,7 +198,8 @@ class TabelAgainstLinux(unittest.TestCase):
                             self.assertLessEqual(abs(float(a) - float(b)), CSV_TOLERANCE)
 
     def test_help_version_and_usage_errors_are_the_same_bytes(self):
-        for args in (["--help"], ["--version"], ["--format", "xml", "2000-01-01"], ["--step", "1d"]):
+        for args in (["--help"], ["--version"], ["--format", "xml", "2000-01-01"], ["--step", "1d"],
+                     ["--loc", "91,0", "2000-01-01"], ["--evenimente", "--loc", "0,0", "--fus", "+15:00"]):
             with self.subTest(args=args):
                 self.assertEqual(run(WINDOWS, args), run(LINUX, args))
 
