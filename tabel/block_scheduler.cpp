@@ -1,5 +1,6 @@
 #include "tabel/block_scheduler.hpp"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -17,6 +18,7 @@ void reset(Block& block, ByteBuffer bytes) {
     bytes.clear();
     block.bytes = std::move(bytes);
     block.notes.clear();
+    block.note_bytes = 0;
     block.instants = 0;
     block.flags = 0;
     block.ends_task = false;
@@ -38,7 +40,12 @@ struct BlockScheduler::State {
     std::condition_variable block_ready; // the writer waits for the next block
     std::condition_variable all_written; // the producer drains
     std::deque<Task> tasks;              // submitted, not yet taken
-    std::deque<int> owners;              // worker of each task taken and not written, in order
+    bool producer_waiting = false;
+    // Tasks that the workers make: items numbered_next to numbered_end.
+    std::int64_t numbered_next = 0;
+    std::int64_t numbered_end = 0;
+    std::int64_t per_task = 1;
+    std::deque<int> owners; // worker of each task taken and not written, in order
     std::vector<std::unique_ptr<WorkerState>> workers;
     int idle = 0; // workers waiting for a task
     std::int64_t submitted = 0;
@@ -62,7 +69,7 @@ struct BlockScheduler::State {
 
 bool BlockOutput::instant_done() {
     ++block_.instants;
-    if (block_.bytes.size() >= scheduler_.settings_.byte_limit) {
+    if (block_.bytes.size() + block_.note_bytes >= scheduler_.settings_.byte_limit) {
         return scheduler_.send(worker_, block_);
     }
     return !scheduler_.state_->failed;
@@ -129,15 +136,31 @@ void BlockScheduler::work_loop(int worker) {
         {
             std::unique_lock lock(s.mutex);
             ++s.idle;
-            s.task_ready.wait(lock, [&] { return s.failed || s.closing || !s.tasks.empty(); });
+            s.task_ready.wait(lock, [&] {
+                return s.failed || s.closing || !s.tasks.empty() ||
+                       s.numbered_next < s.numbered_end;
+            });
             --s.idle;
-            if (s.failed || s.tasks.empty()) {
+            if (s.failed) {
                 return;
             }
-            task = std::move(s.tasks.front());
-            s.tasks.pop_front();
+            if (!s.tasks.empty()) {
+                task = std::move(s.tasks.front());
+                s.tasks.pop_front();
+                // The producer is woken when the queue is half empty, not
+                // for every task.
+                if (s.producer_waiting &&
+                    s.tasks.size() <= static_cast<std::size_t>(settings_.jobs)) {
+                    s.task_space.notify_one();
+                }
+            } else if (s.numbered_next < s.numbered_end) {
+                task.first = s.numbered_next;
+                task.count = std::min(s.per_task, s.numbered_end - s.numbered_next);
+                s.numbered_next += task.count;
+            } else {
+                return;
+            }
             s.owners.push_back(worker);
-            s.task_space.notify_one();
         }
         work_(task, output);
         output.block_.ends_task = true;
@@ -188,29 +211,62 @@ bool BlockScheduler::submit(Task task) {
         return !s.failed;
     }
     std::unique_lock lock(s.mutex);
+    s.producer_waiting = true;
     s.task_space.wait(lock, [&] {
-        return s.failed || s.tasks.size() < static_cast<std::size_t>(settings_.jobs);
+        return s.failed || s.tasks.size() < 2 * static_cast<std::size_t>(settings_.jobs);
     });
+    s.producer_waiting = false;
     if (s.failed) {
         return false;
     }
     s.tasks.push_back(std::move(task));
     ++s.submitted;
-    if (!s.writer.joinable()) {
-        s.writer = std::thread([this] { write_loop(); });
-    }
     if (s.idle == 0 && s.workers.size() < static_cast<std::size_t>(settings_.jobs)) {
-        auto w = std::make_unique<WorkerState>();
-        for (int k = 0; k < buffers_per_worker; ++k) {
-            w->free.emplace_back(settings_.byte_limit + settings_.row_room);
-        }
-        const int number = static_cast<int>(s.workers.size());
-        s.workers.push_back(std::move(w));
-        s.workers.back()->thread = std::thread([this, number] { work_loop(number); });
+        start_worker();
     } else {
         s.task_ready.notify_one();
     }
     return true;
+}
+
+void BlockScheduler::start_worker() {
+    State& s = *state_;
+    if (!s.writer.joinable()) {
+        s.writer = std::thread([this] { write_loop(); });
+    }
+    auto w = std::make_unique<WorkerState>();
+    for (int k = 0; k < buffers_per_worker; ++k) {
+        w->free.emplace_back(settings_.byte_limit + settings_.row_room);
+    }
+    const int number = static_cast<int>(s.workers.size());
+    s.workers.push_back(std::move(w));
+    s.workers.back()->thread = std::thread([this, number] { work_loop(number); });
+}
+
+bool BlockScheduler::run_numbered(std::int64_t count, std::int64_t per_task) {
+    State& s = *state_;
+    if (settings_.jobs <= 1) {
+        for (std::int64_t first = 0; first < count && !s.failed; first += per_task) {
+            Task task{first, std::min(per_task, count - first), {}, 0};
+            run_inline(task);
+        }
+        return !s.failed;
+    }
+    {
+        const std::lock_guard lock(s.mutex);
+        s.per_task = per_task;
+        s.numbered_next = 0;
+        s.numbered_end = count;
+        const std::int64_t tasks = (count + per_task - 1) / per_task;
+        s.submitted += tasks;
+        // Never more workers than tasks.
+        while (static_cast<std::int64_t>(s.workers.size()) <
+               std::min<std::int64_t>(settings_.jobs, tasks)) {
+            start_worker();
+        }
+        s.task_ready.notify_all();
+    }
+    return drain();
 }
 
 bool BlockScheduler::drain() {

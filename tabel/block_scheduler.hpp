@@ -5,15 +5,16 @@
 // Workers take them in that order and compute each into blocks of their own:
 // a block holds the bytes of whole rows for standard output and the messages
 // for standard error, each message at its place among the bytes; it closes
-// when its bytes reach the byte limit. Each worker has two block buffers, so
+// when its bytes (with its messages') reach the byte limit. Each worker has two block buffers, so
 // at most two of its blocks wait for the writer, and it waits when both do.
 // The writer takes the blocks of task 0, then task 1, and so on, each task's
 // blocks in the order they were made: the output is that of one thread,
 // whatever the number of workers. With one job there is no thread at all:
 // submit computes the task and writes its blocks at once.
 //
-// Memory: each started worker holds two buffers of (byte limit + row room)
-// bytes; at most `jobs` tasks wait to be taken. Workers are started only
+// Memory: each started worker holds two blocks of at most the byte limit,
+// one row room and one message; at most 2 * jobs submitted tasks wait to be
+// taken and one per worker is being computed. Workers are started only
 // while every started one is busy, so never more than the tasks submitted.
 #pragma once
 
@@ -54,8 +55,9 @@ struct BlockNote {
 struct Block {
     ByteBuffer bytes;
     std::vector<BlockNote> notes;
-    std::int64_t instants = 0; // instants it covers, rows or not
-    unsigned flags = 0;        // what its instants met, ORed by the caller's meaning
+    std::size_t note_bytes = 0; // of the notes' texts
+    std::int64_t instants = 0;  // instants it covers, rows or not
+    unsigned flags = 0;         // what its instants met, ORed by the caller's meaning
     bool ends_task = false;
 
     const char* data_at(std::size_t offset) const { return bytes.data() + offset; }
@@ -80,10 +82,11 @@ public:
     // A message, placed after the bytes written so far.
     void note(std::string_view text) {
         block_.notes.push_back(BlockNote{block_.bytes.size(), std::string(text)});
+        block_.note_bytes += text.size();
     }
     void set_flags(unsigned flags) { block_.flags |= flags; }
-    // One instant done: the block goes to the writer when its bytes reached
-    // the byte limit. Returns false when the output has failed and the task
+    // One instant done: the block goes to the writer when its bytes and its
+    // messages' reached the byte limit. Returns false when the output has failed and the task
     // should stop.
     bool instant_done();
 
@@ -124,6 +127,10 @@ public:
 
     // Hands over the next task. Returns false once the output has failed.
     bool submit(Task task);
+    // The tasks of items 0 to count - 1, per_task items each (the last one
+    // fewer), which the workers make themselves as they take them; the call
+    // returns when all are written or the output has failed (false).
+    bool run_numbered(std::int64_t count, std::int64_t per_task);
     // Waits until every task submitted is written. Returns false once the
     // output has failed.
     bool drain();
@@ -137,6 +144,7 @@ private:
     void write_loop();
     bool send(int worker, Block& block); // the block to the writer, a fresh one back
     void run_inline(Task& task);
+    void start_worker(); // under the lock
 
     SchedulerSettings settings_;
     TaskWork work_;

@@ -61,10 +61,19 @@ constexpr const char* help_text =
     "Cod de iesire: 0 totul calculat; 1 cel putin un moment oprit de o eroare de\n"
     "calcul (205, 207); 2 argumente sau linii de intrare nevalide.\n";
 
-// Sizes of the work: a task of consecutive instants and the block a worker
-// fills, about a task's rows. A CSV row takes about 900 bytes.
-constexpr std::int64_t instants_per_task = 64;
-constexpr std::size_t block_bytes = 65536;
+// Sizes of the work. A task's rows fit one block: a CSV row or a text block
+// takes about 900 bytes, so a task of 256 instants fills about 230 kB. A
+// worker has two blocks; it waits when a task needs more and the writer is
+// busy with earlier tasks, so more instants per task would slow it down.
+// Above 64 jobs, blocks and tasks are four times smaller, so that the blocks
+// of 256 workers take at most 2 * 256 * (65 536 + row_size) bytes, 42 MB.
+struct WorkSizes {
+    std::size_t block_bytes;
+    std::int64_t instants_per_task;
+};
+WorkSizes work_sizes(int jobs) {
+    return jobs <= 64 ? WorkSizes{262144, 256} : WorkSizes{65536, 64};
+}
 // Standard input is cut into tasks of at most this many bytes of lines.
 constexpr std::size_t task_line_bytes = 16384;
 constexpr std::size_t read_chunk = 65536;
@@ -118,16 +127,6 @@ bool submit_standard_input(BlockScheduler& scheduler, std::int64_t lines_per_tas
     return task.count == 0 || submit_task();
 }
 
-// Range instants or arguments, task by task.
-bool submit_numbered(BlockScheduler& scheduler, std::int64_t count, std::int64_t per_task) {
-    for (std::int64_t first = 0; first < count; first += per_task) {
-        if (!scheduler.submit(Task{first, std::min(per_task, count - first), {}, 0})) {
-            return false;
-        }
-    }
-    return true;
-}
-
 int exit_code(bool delivered, unsigned flags) {
     if (!delivered) {
         (void)write_all(standard_error, write_error.data(), write_error.size());
@@ -154,13 +153,15 @@ int run_table(const Options& options) {
     // terminal each line is read, computed and written in turn.
     SchedulerSettings settings;
     settings.jobs = options.jobs > 0 ? options.jobs : std::min(available_cpus(), most_jobs);
+    const WorkSizes sizes = work_sizes(settings.jobs);
     settings.byte_limit = output_is_terminal    ? 1
                           : options.block_bytes ? options.block_bytes
-                                                : block_bytes;
+                                                : sizes.block_bytes;
     settings.row_room = row_size;
     const std::int64_t per_task = options.task_instants > 0 ? options.task_instants
-                                  : reads_input && is_terminal(standard_input) ? 1
-                                                                               : instants_per_task;
+                                  : reads_input && is_terminal(standard_input)
+                                      ? 1
+                                      : sizes.instants_per_task;
     const TableInput input{options.format, options.has_range ? &options.range : nullptr,
                            options.has_range || reads_input ? nullptr : &options.instants};
     BlockScheduler scheduler(
@@ -168,9 +169,9 @@ int run_table(const Options& options) {
         [&input](const Task& task, BlockOutput& output) { compute_task(input, task, output); },
         writer);
     if (options.has_range) {
-        submit_numbered(scheduler, range_size, per_task);
+        scheduler.run_numbered(range_size, per_task);
     } else if (!reads_input) {
-        submit_numbered(scheduler, static_cast<std::int64_t>(options.instants.size()), per_task);
+        scheduler.run_numbered(static_cast<std::int64_t>(options.instants.size()), per_task);
     } else {
         submit_standard_input(scheduler, per_task);
     }
