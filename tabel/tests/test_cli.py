@@ -242,6 +242,48 @@ class AtATerminal(unittest.TestCase):
         self.assertEqual([r[0] for r in rows], ["2000-01-01T12:00:00"])
 
 
+def read_terminal(master, proc):
+    """Everything the program writes to the terminal until it ends."""
+    data = b""
+    while True:
+        ready, _, _ = select.select([master], [], [], TIMEOUT)
+        if not ready:
+            break
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # the program ended and closed the terminal
+            break
+        if not chunk:
+            break
+        data += chunk
+    proc.wait(timeout=TIMEOUT)
+    return data
+
+
+class ToATerminal(unittest.TestCase):
+    def test_rows_and_messages_at_a_terminal_are_those_of_a_pipe_without_a_progress_line(self):
+        # Standard output and standard error both the terminal: rows written
+        # one by one, the messages at their places, and no progress line for
+        # a short range (it would take under two seconds).
+        args = ["--from", "JD40399000", "--to", "JD40401000", "--step", "97d"]
+        for form in ("csv", "text"):
+            piped = subprocess.run([PROGRAM, "--jobs=1", "--format", form, *args],
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT)
+            for jobs in ("--jobs=1", "--jobs=4"):
+                with self.subTest(form=form, jobs=jobs):
+                    master, slave = os.openpty()
+                    proc = subprocess.Popen([PROGRAM, jobs, "--format", form, *args],
+                                            stdin=subprocess.DEVNULL, stdout=slave, stderr=slave)
+                    os.close(slave)
+                    try:
+                        shown = read_terminal(master, proc)
+                    finally:
+                        os.close(master)
+                    self.assertEqual(proc.returncode, 1)
+                    self.assertIn(b"eroare de calcul", shown)
+                    self.assertEqual(shown, piped.stdout.replace(b"\n", b"\r\n"))
+
+
 class Streaming(unittest.TestCase):
     def test_rows_of_a_huge_range_arrive_before_it_ends(self):
         # About 15 billion instants: the first rows come at once and the
