@@ -265,7 +265,7 @@ class ToATerminal(unittest.TestCase):
         # Standard output and standard error both the terminal: rows written
         # one by one, the messages at their places, and no progress line for
         # a short range (it would take under two seconds).
-        args = ["--from", "JD40399000", "--to", "JD40401000", "--step", "97d"]
+        args = ["--from", "JD40359000", "--to", "JD40362000", "--step", "97d"]  # rows, then faults
         for form in ("csv", "text"):
             piped = subprocess.run([PROGRAM, "--jobs=1", "--format", form, *args],
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT)
@@ -281,6 +281,7 @@ class ToATerminal(unittest.TestCase):
                         os.close(master)
                     self.assertEqual(proc.returncode, 1)
                     self.assertIn(b"eroare de calcul", shown)
+                    self.assertGreater(shown.count(b"\r\n"), 14)
                     self.assertEqual(shown, piped.stdout.replace(b"\n", b"\r\n"))
 
 
