@@ -1,11 +1,12 @@
 #include "tabel/arguments.hpp"
 
+#include <cstdint>
 #include <string_view>
 
 namespace {
 
 // One option that takes a value, and where its value goes.
-enum class Valued { none, format, from, to, step };
+enum class Valued { none, format, from, to, step, jobs, test_block };
 
 Valued valued_option(std::string_view name) {
     if (name == "--format") {
@@ -20,6 +21,12 @@ Valued valued_option(std::string_view name) {
     if (name == "--step") {
         return Valued::step;
     }
+    if (name == "--jobs") {
+        return Valued::jobs;
+    }
+    if (name == "--test-block") {
+        return Valued::test_block;
+    }
     return Valued::none;
 }
 
@@ -33,11 +40,51 @@ struct Seen {
     bool from = false;
     bool to = false;
     bool step = false;
+    bool jobs = false;
+    bool test_block = false;
+    bool progress = false;
 };
 
 bool refuse(UsageError& error, std::string_view argument, std::string reason) {
     error = UsageError{std::string(argument), std::move(reason)};
     return false;
+}
+
+// A whole number of decimal digits alone, from low to high.
+template <class Whole> bool read_whole(std::string_view text, Whole low, Whole high, Whole& value) {
+    if (text.empty() || text.size() > 12) {
+        return false;
+    }
+    std::int64_t v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        v = v * 10 + (c - '0');
+    }
+    if (v < static_cast<std::int64_t>(low) || v > static_cast<std::int64_t>(high)) {
+        return false;
+    }
+    value = static_cast<Whole>(v);
+    return true;
+}
+
+// I,B: tasks of I instants, blocks of B bytes.
+bool read_test_block(std::string_view text, Options& options) {
+    const std::size_t comma = text.find(',');
+    return comma != std::string_view::npos &&
+           read_whole<std::int64_t>(text.substr(0, comma), 1, 1'000'000, options.task_instants) &&
+           read_whole<std::size_t>(text.substr(comma + 1), 1, 1 << 30, options.block_bytes);
+}
+
+// --progress or --no-progress, once.
+bool read_progress(std::string_view arg, Options& options, Seen& seen, UsageError& error) {
+    if (seen.progress) {
+        return refuse(error, arg, "--progress si --no-progress apar cel mult o data, una din ele");
+    }
+    seen.progress = true;
+    options.progress = arg == "--progress" ? ProgressMode::always : ProgressMode::never;
+    return true;
 }
 
 bool read_instant(std::string_view text, Instant& instant, UsageError& error) {
@@ -50,7 +97,9 @@ bool apply_value(Valued which, std::string_view name, std::string_view value, Op
     bool* flag = which == Valued::format ? &seen.format
                  : which == Valued::from ? &seen.from
                  : which == Valued::to   ? &seen.to
-                                         : &seen.step;
+                 : which == Valued::jobs ? &seen.jobs
+                 : which == Valued::step ? &seen.step
+                                         : &seen.test_block;
     if (*flag) {
         return refuse(error, name, "optiunea apare de doua ori");
     }
@@ -70,6 +119,12 @@ bool apply_value(Valued which, std::string_view name, std::string_view value, Op
         const ParseResult result = parse_step(value, options.range.step_microseconds);
         return result.ok || refuse(error, value, result.reason);
     }
+    case Valued::jobs:
+        return read_whole(value, 1, most_jobs, options.jobs) ||
+               refuse(error, value, "--jobs ia un numar intreg de la 1 la 256");
+    case Valued::test_block:
+        return read_test_block(value, options) ||
+               refuse(error, value, "--test-block ia doua numere: momente,octeti");
     case Valued::none:
         break;
     }
@@ -132,6 +187,12 @@ bool parse_arguments(int argc, const char* const* argv, Options& options, UsageE
         }
         if (arg == "--") {
             only_instants = true;
+            continue;
+        }
+        if (arg == "--progress" || arg == "--no-progress") {
+            if (!read_progress(arg, options, seen, error)) {
+                return false;
+            }
             continue;
         }
         const std::size_t equals = arg.find('=');

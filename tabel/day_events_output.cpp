@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "tabel/body_names.hpp"
+#include "tabel/number_text.hpp"
 
 using planete::Body;
 using planete::DayEvents;
@@ -80,15 +81,17 @@ void write_row(std::FILE* out, OutputFormat format, const EventRow& row, int off
     }
     const EventTime time = event_time(row.event->time, day, offset_minutes);
     char ut[instant_text_size];
-    format_instant(Instant{true, time.ut, 0.0}, ut);
+    const int ut_length = static_cast<int>(format_instant(Instant{true, time.ut, 0.0}, ut));
     char local[time_of_day_size];
     format_time_of_day(time.local_second, local);
     if (csv) {
-        std::fprintf(out, "%s,%s,%s,%s,%s,%.17g\n", row.date, name.column, row.kind->csv, ut, local,
-                     row.event->azimuth);
+        char azimuth[shortest_size + 1];
+        *put_shortest(azimuth, row.event->azimuth) = '\0';
+        std::fprintf(out, "%s,%s,%s,%.*s,%s,%s\n", row.date, name.column, row.kind->csv, ut_length,
+                     ut, local, azimuth);
     } else {
-        std::fprintf(out, "%-10s  %-8s  %-16s  %-19s  %-8s  %8.3f\n", row.date, name.label,
-                     row.kind->text, ut, local, row.event->azimuth);
+        std::fprintf(out, "%-10s  %-8s  %-16s  %-19.*s  %-8s  %8.3f\n", row.date, name.label,
+                     row.kind->text, ut_length, ut, local, row.event->azimuth);
     }
 }
 

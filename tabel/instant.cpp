@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include <planete/julian_date.hpp>
 
@@ -45,6 +44,24 @@ constexpr const char* form_reason =
     "forma asteptata: AAAA-LL-ZZ[THH:MM[:SS[.ffffff]]] sau JD<numar>";
 
 ParseResult fail(const char* reason) { return ParseResult{false, reason}; }
+
+// Writes value (not negative) in decimal with at least `width` digits,
+// zeros in front. Returns the end.
+char* put_digits(char* out, int value, int width) {
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (; width > count; --width) {
+        *out++ = '0';
+    }
+    while (count > 0) {
+        *out++ = digits[--count];
+    }
+    return out;
+}
 
 const char* date_reason(DateCheck check) {
     switch (check) {
@@ -192,28 +209,39 @@ planete::JulianDate instant_julian_date(const Instant& instant) {
 }
 
 std::size_t format_instant(const Instant& instant, std::span<char, instant_text_size> out) {
+    char* p = out.data();
     if (!instant.is_civil) {
-        out[0] = 'J';
-        out[1] = 'D';
-        const auto result = std::to_chars(out.data() + 2, out.data() + out.size(), instant.julian,
-                                          std::chars_format::fixed);
-        return static_cast<std::size_t>(result.ptr - out.data());
+        *p++ = 'J';
+        *p++ = 'D';
+        p = std::to_chars(p, out.data() + out.size(), instant.julian, std::chars_format::fixed).ptr;
+        return static_cast<std::size_t>(p - out.data());
     }
+    // YYYY-MM-DDTHH:MM:SS: the year with at least four digits and a sign
+    // when negative, the rest with two.
     const CivilInstant& c = instant.civil;
-    const int year = c.date.year;
-    const int second = static_cast<int>(c.microsecond / 1'000'000);
+    if (c.date.year < 0) {
+        *p++ = '-';
+    }
+    p = put_digits(p, c.date.year < 0 ? -c.date.year : c.date.year, 4);
+    *p++ = '-';
+    p = put_digits(p, c.date.month, 2);
+    *p++ = '-';
+    p = put_digits(p, c.date.day, 2);
+    *p++ = 'T';
+    p = put_digits(p, c.hour, 2);
+    *p++ = ':';
+    p = put_digits(p, c.minute, 2);
+    *p++ = ':';
+    p = put_digits(p, static_cast<int>(c.microsecond / 1'000'000), 2);
     int fraction = static_cast<int>(c.microsecond % 1'000'000);
-    int n = std::snprintf(out.data(), out.size(), "%s%04d-%02d-%02dT%02d:%02d:%02d",
-                          year < 0 ? "-" : "", year < 0 ? -year : year, c.date.month, c.date.day,
-                          c.hour, c.minute, second);
     if (fraction != 0) {
         int decimals = 6;
         while (fraction % 10 == 0) {
             fraction /= 10;
             --decimals;
         }
-        n += std::snprintf(out.data() + n, out.size() - static_cast<std::size_t>(n), ".%0*d",
-                           decimals, fraction);
+        *p++ = '.';
+        p = put_digits(p, fraction, decimals);
     }
-    return static_cast<std::size_t>(n);
+    return static_cast<std::size_t>(p - out.data());
 }

@@ -1,19 +1,22 @@
 // planete-tabel: the positions of the dialogue for many instants, as a table.
+#include <algorithm>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/coordinates_help.hpp"
 #include "cli/informational_output.hpp"
 #include "cli/standard_streams.hpp"
 #include "program_version.hpp"
 #include "tabel/arguments.hpp"
+#include "tabel/block_scheduler.hpp"
 #include "tabel/day_events_output.hpp"
 #include "tabel/observer_columns.hpp"
+#include "tabel/platform.hpp"
 #include "tabel/row_output.hpp"
-#include "tabel/system.hpp"
-#include <planete/ephemeris.hpp>
+#include "tabel/table_work.hpp"
+#include "tabel/table_writer.hpp"
 
 namespace {
 
@@ -38,6 +41,8 @@ constexpr const char* stdin_hint =
     "sfarsit cu Ctrl-D.\n";
 #endif
 
+constexpr std::string_view write_error = "planete-tabel: eroare la scrierea iesirii\n";
+
 constexpr const char* help_text =
     "Coordonatele ecuatoriale geocentrice ale planetelor, Soarelui si Lunii si\n"
     "magnitudinile planetelor, calculate ca in programul planete, pentru mai multe\n"
@@ -54,10 +59,19 @@ constexpr const char* help_text =
     "        (-0003-02-29 da, -0004-02-29 nu).\n"
     "PAS:    N urmat de d, h, m sau s (1d, 6h, 30m, 7.3d); --to este inclus.\n"
     "Fara momente si fara interval, momentele se citesc din intrarea standard.\n"
+    "In CSV fiecare numar are cea mai scurta forma zecimala care se citeste\n"
+    "inapoi la exact aceeasi valoare double (de exemplu 0.1, 1e-05, 2451545).\n"
     "\n"
     "Optiuni:\n"
     "  --format csv|text  forma iesirii (implicit csv)\n"
-    "  --from, --to, --step  intervalul de momente\n";
+    "  --from, --to, --step  intervalul de momente\n"
+    "  --jobs N           momentele se calculeaza pe N fire (1-256), iesirea\n"
+    "                     ramane aceeasi; implicit cate procesoare poate folosi\n"
+    "                     programul\n"
+    "  --progress         linia de progres a unui interval pe eroarea standard,\n"
+    "                     oriunde ar merge aceasta; implicit doar la un terminal,\n"
+    "                     cand intervalul pare sa dureze peste 2 s\n"
+    "  --no-progress      fara linia de progres\n";
 
 constexpr const char* help_tail =
     "  --help             acest text\n"
@@ -67,110 +81,126 @@ constexpr const char* help_tail =
     "zi) oprit de o eroare de calcul (205, 207); 2 argumente sau linii de intrare\n"
     "nevalide.\n";
 
-// What the run has met so far, for the exit code.
-struct RunState {
-    OutputFormat format;
-    const ObserverOptions* observer;
-    bool fault = false;
-    bool bad_input = false;
+// Sizes of the work. A task's rows fit one block: a CSV row or a text block
+// takes about 900 bytes, so a task of 256 instants fills about 230 kB. A
+// worker has two blocks; it waits when a task needs more and the writer is
+// busy with earlier tasks, so more instants per task would slow it down.
+// Above 64 jobs, blocks and tasks are four times smaller, so that the blocks
+// of 256 workers take at most 2 * 256 * (65 536 + row_size) bytes, 42 MB.
+struct WorkSizes {
+    std::size_t block_bytes;
+    std::int64_t instants_per_task;
 };
+WorkSizes work_sizes(int jobs) {
+    return jobs <= 64 ? WorkSizes{262144, 256} : WorkSizes{65536, 64};
+}
+// Standard input is cut into tasks of at most this many bytes of lines.
+constexpr std::size_t task_line_bytes = 16384;
+constexpr std::size_t read_chunk = 65536;
 
-struct WarningContext {
-    std::string_view instant;
-};
-
-void report_pole(void* context, std::string_view) {
-    const auto* c = static_cast<const WarningContext*>(context);
-    std::fflush(stdout);
-    std::fprintf(stderr,
-                 "planete-tabel: %.*s: alfa nedefinit pentru Luna (declinatia este +/-90)\n",
-                 static_cast<int>(c->instant.size()), c->instant.data());
+// Cuts standard input into tasks of whole lines. Before a read that would
+// wait, everything already read is computed and written, so that a program
+// that writes one instant and waits gets its row.
+bool submit_standard_input(BlockScheduler& scheduler, std::int64_t lines_per_task) {
+    const bool never_waits = is_regular_file(standard_input);
+    std::vector<char> chunk(read_chunk);
+    std::string partial; // a line not yet ended
+    Task task{0, 0, {}, 1};
+    std::int64_t next_line = 1;
+    auto submit_task = [&] {
+        const bool ok = scheduler.submit(std::move(task));
+        task = Task{0, 0, {}, next_line};
+        return ok;
+    };
+    auto add_line = [&](std::string_view line) {
+        task.lines.append(line).push_back('\n');
+        ++task.count;
+        ++next_line;
+        return (task.count < lines_per_task && task.lines.size() < task_line_bytes) ||
+               submit_task();
+    };
+    for (;;) {
+        if (!never_waits && !input_ready(standard_input)) {
+            if ((task.count > 0 && !submit_task()) || !scheduler.drain()) {
+                return false;
+            }
+        }
+        const long got = read_some(standard_input, chunk.data(), chunk.size());
+        if (got <= 0) {
+            break; // the end, or an input that cannot be read: the same
+        }
+        std::string_view data(chunk.data(), static_cast<std::size_t>(got));
+        for (std::size_t end = data.find('\n'); end != std::string_view::npos;
+             end = data.find('\n')) {
+            partial.append(data.substr(0, end));
+            data.remove_prefix(end + 1);
+            if (!add_line(partial)) {
+                return false;
+            }
+            partial.clear();
+        }
+        partial.append(data);
+    }
+    if (!partial.empty() && !add_line(partial)) {
+        return false;
+    }
+    return task.count == 0 || submit_task();
 }
 
-void report_fault(std::string_view instant, const planete::Status& status) {
-    std::fflush(stdout);
-    std::fprintf(stderr,
-                 "planete-tabel: %.*s: eroare de calcul %03d (la %04X:%04X); momentul este omis\n",
-                 static_cast<int>(instant.size()), instant.data(), static_cast<int>(status.fault),
-                 static_cast<unsigned>(status.location.routine),
-                 static_cast<unsigned>(status.location.step));
-}
-
-// Computes and writes one instant; a fault gives a message instead of a row.
-// Returns false once the output can no longer be written (a closed pipe where
-// SIGPIPE is ignored), so that a long range stops.
-bool write_instant(const Instant& instant, RunState& state) {
-    char buffer[instant_text_size];
-    const std::string_view text(buffer, format_instant(instant, buffer));
-    WarningContext context{text};
-    const planete::JulianDate jd = instant_julian_date(instant);
-    planete::InstantRecord record{};
-    const planete::Status status =
-        planete::compute_instant(jd, planete::WarningSink{report_pole, &context}, record);
-    if (!status.ok()) {
-        report_fault(text, status);
-        state.fault = true;
-        return true;
-    }
-    const bool observer = adds_observer_columns(*state.observer);
-    ObserverColumns columns{};
-    if (observer) {
-        observer_columns(jd, record, *state.observer, columns);
-    }
-    if (state.format == OutputFormat::csv) {
-        write_csv_row(stdout, text, jd, record);
-        if (observer) {
-            write_observer_csv(stdout, columns);
-        }
-    } else {
-        write_text_block(stdout, text, jd, record);
-        if (observer) {
-            write_observer_text(stdout, columns);
-        }
-    }
-    std::fputc('\n', stdout);
-    return std::ferror(stdout) == 0;
-}
-
-// Blanks and a carriage return around a line read from standard input.
-std::string_view trimmed(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
-}
-
-// One instant per line; empty lines and lines starting with '#' are skipped.
-void write_instants_of_standard_input(RunState& state) {
-    std::string line;
-    long number = 0;
-    while (std::getline(std::cin, line)) {
-        ++number;
-        const std::string_view text = trimmed(line);
-        if (text.empty() || text[0] == '#') {
-            continue;
-        }
-        Instant instant{};
-        const ParseResult result = parse_instant(text, instant);
-        if (!result.ok) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "planete-tabel: linia %ld: %.*s: %s\n", number,
-                         static_cast<int>(text.size()), text.data(), result.reason);
-            state.bad_input = true;
-            continue;
-        }
-        if (!write_instant(instant, state)) {
-            return;
-        }
-    }
-}
-
-int exit_code(const RunState& state) {
-    if (!output_delivered("planete-tabel")) {
+int exit_code(bool delivered, unsigned flags) {
+    if (!delivered) {
+        (void)write_all(standard_error, write_error.data(), write_error.size());
         return 1;
     }
-    return state.bad_input ? 2 : (state.fault ? 1 : 0);
+    return (flags & met_bad_input) != 0 ? 2 : ((flags & met_fault) != 0 ? 1 : 0);
+}
+
+int run_table(const Options& options) {
+    const bool reads_input = !options.has_range && options.instants.empty();
+    if (reads_input && is_terminal(standard_input)) {
+        // Someone at a terminal who typed the bare name: say what is awaited.
+        std::fputs(usage_text, stderr);
+        std::fputs(stdin_hint, stderr);
+    }
+    const std::int64_t range_size = options.has_range ? range_count(options.range) : 0;
+    const bool output_is_terminal = is_terminal(standard_output);
+    TableWriter writer(ProgressSettings{options.progress, range_size, is_terminal(standard_error),
+                                        output_is_terminal});
+    std::string header = csv_header();
+    header.insert(header.size() - 1, observer_csv_header(options.observer)); // before the line end
+    if (options.format == OutputFormat::csv && !writer.write_output(header)) {
+        return exit_code(false, 0);
+    }
+    // At a terminal each row is written as soon as it is made; from a
+    // terminal each line is read, computed and written in turn.
+    SchedulerSettings settings;
+    settings.jobs = options.jobs > 0 ? options.jobs : std::min(available_cpus(), most_jobs);
+    const WorkSizes sizes = work_sizes(settings.jobs);
+    settings.byte_limit = output_is_terminal    ? 1
+                          : options.block_bytes ? options.block_bytes
+                                                : sizes.block_bytes;
+    settings.row_room = row_size + observer_row_size;
+    const std::int64_t per_task = options.task_instants > 0 ? options.task_instants
+                                  : reads_input && is_terminal(standard_input)
+                                      ? 1
+                                      : sizes.instants_per_task;
+    const TableInput input{options.format, options.has_range ? &options.range : nullptr,
+                           options.has_range || reads_input ? nullptr : &options.instants,
+                           &options.observer};
+    BlockScheduler scheduler(
+        settings,
+        [&input](const Task& task, BlockOutput& output) { compute_task(input, task, output); },
+        writer);
+    if (options.has_range) {
+        scheduler.run_numbered(range_size, per_task);
+    } else if (!reads_input) {
+        scheduler.run_numbered(static_cast<std::int64_t>(options.instants.size()), per_task);
+    } else {
+        submit_standard_input(scheduler, per_task);
+    }
+    const bool delivered = scheduler.finish();
+    writer.end_progress();
+    return exit_code(delivered, writer.flags());
 }
 
 } // namespace
@@ -194,37 +224,10 @@ int main(int argc, char** argv) {
                                    std::string("planete-tabel ") + program_version + "\n");
     }
     if (options.observer.events) {
-        RunState state{options.format, &options.observer};
-        write_events_of_days(stdout, options.format, options.range, options.observer, state.fault);
-        return exit_code(state);
+        bool fault = false;
+        write_events_of_days(stdout, options.format, options.range, options.observer, fault);
+        const bool delivered = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+        return exit_code(delivered, fault ? met_fault : 0);
     }
-    const bool reads_input = !options.has_range && options.instants.empty();
-    if (reads_input && standard_input_is_terminal()) {
-        // Someone at a terminal who typed the bare name: say what is awaited.
-        std::fputs(usage_text, stderr);
-        std::fputs(stdin_hint, stderr);
-    }
-    RunState state{options.format, &options.observer};
-    if (options.format == OutputFormat::csv) {
-        write_csv_header(stdout);
-        write_observer_csv_header(stdout, options.observer);
-        std::fputc('\n', stdout);
-    }
-    if (options.has_range) {
-        const std::int64_t count = range_count(options.range);
-        for (std::int64_t k = 0; k < count; ++k) {
-            if (!write_instant(range_instant(options.range, k), state)) {
-                break;
-            }
-        }
-    } else if (!options.instants.empty()) {
-        for (const Instant& instant : options.instants) {
-            if (!write_instant(instant, state)) {
-                break;
-            }
-        }
-    } else {
-        write_instants_of_standard_input(state);
-    }
-    return exit_code(state);
+    return run_table(options);
 }

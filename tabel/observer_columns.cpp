@@ -1,5 +1,8 @@
 #include "tabel/observer_columns.hpp"
 
+#include <cstring>
+#include <string_view>
+
 #include "tabel/body_names.hpp"
 
 using planete::all_bodies;
@@ -11,7 +14,27 @@ namespace {
 
 constexpr double arcseconds_per_degree = 3600.0;
 
-void write_number(std::FILE* out, double value) { std::fprintf(out, ",%.17g", value); }
+char* put_text(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+char* put_number(char* out, double value) {
+    *out++ = ',';
+    return put_shortest(out, value);
+}
+
+// A space and the value with six decimals in a field of `width`.
+char* put_field(char* out, double value, int width, int decimals) {
+    *out++ = ' ';
+    return put_fixed(out, value, width, decimals);
+}
+
+// A space and `width` blanks: a field a body does not have.
+char* put_blank(char* out, int width) {
+    *out++ = ' ';
+    return put_left(out, "", width);
+}
 
 const char* side(bool east) { return east ? "E" : "V"; }
 
@@ -56,88 +79,95 @@ void observer_columns(planete::JulianDate jd, const planete::InstantRecord& reco
     }
 }
 
-void write_observer_csv_header(std::FILE* out, const ObserverOptions& options) {
+std::string observer_csv_header(const ObserverOptions& options) {
+    std::string header;
     if (!adds_observer_columns(options)) {
-        return;
+        return header;
     }
+    const auto add = [&header](const char* body, const char* field) {
+        header.append(",").append(body).append("_").append(field);
+    };
     if (options.has_place) {
         for (const Body body : all_bodies) {
-            std::fprintf(out, ",%s_alt_grd,%s_az_grd", name_of(body).column, name_of(body).column);
+            add(name_of(body).column, "alt_grd");
+            add(name_of(body).column, "az_grd");
         }
     }
     if (options.phases) {
         for (const Body body : all_bodies) {
             const char* name = name_of(body).column;
             if (has_elongation(body)) {
-                std::fprintf(out, ",%s_elong_grd,%s_elong_dir", name, name);
+                add(name, "elong_grd");
+                add(name, "elong_dir");
             }
             if (body == Body::moon) {
-                std::fprintf(out, ",%s_faza_grd", name);
+                add(name, "faza_grd");
             }
             if (has_elongation(body)) {
-                std::fprintf(out, ",%s_iluminat", name);
+                add(name, "iluminat");
             }
-            std::fprintf(out, ",%s_diam_sec", name);
+            add(name, "diam_sec");
         }
     }
+    return header;
 }
 
-void write_observer_csv(std::FILE* out, const ObserverColumns& columns) {
+char* put_observer_csv(char* out, const ObserverColumns& columns) {
     if (columns.has_place) {
         for (const Body body : all_bodies) {
-            write_number(out, columns.altitude[body]);
-            write_number(out, columns.azimuth[body]);
+            out = put_number(out, columns.altitude[body]);
+            out = put_number(out, columns.azimuth[body]);
         }
     }
     if (columns.has_phases) {
         for (const Body body : all_bodies) {
             if (has_elongation(body)) {
-                write_number(out, columns.elongation[body]);
-                std::fprintf(out, ",%s", side(columns.east[body]));
+                out = put_number(out, columns.elongation[body]);
+                *out++ = ',';
+                out = put_text(out, side(columns.east[body]));
             }
             if (body == Body::moon) {
-                write_number(out, columns.moon_phase_angle);
+                out = put_number(out, columns.moon_phase_angle);
             }
             if (has_elongation(body)) {
-                write_number(out, columns.illuminated[body]);
+                out = put_number(out, columns.illuminated[body]);
             }
-            write_number(out, columns.diameter[body]);
+            out = put_number(out, columns.diameter[body]);
         }
     }
+    return out;
 }
 
-void write_observer_text(std::FILE* out, const ObserverColumns& columns) {
-    std::fputs("corp    ", out);
+char* put_observer_text(char* out, const ObserverColumns& columns) {
+    out = put_text(out, "corp    ");
     if (columns.has_place) {
-        std::fputs("   alt (grd)    az (grd)", out);
+        out = put_text(out, "   alt (grd)    az (grd)");
     }
     if (columns.has_phases) {
-        std::fputs("   elong (grd)  faza (grd) luminat  diam (\")", out);
+        out = put_text(out, "   elong (grd)  faza (grd) luminat  diam (\")");
     }
-    std::fputc('\n', out);
+    *out++ = '\n';
     for (const Body body : all_bodies) {
-        std::fprintf(out, "%-8s", name_of(body).label);
+        out = put_left(out, name_of(body).label, 8);
         if (columns.has_place) {
-            std::fprintf(out, " %11.6f %11.6f", columns.altitude[body], columns.azimuth[body]);
+            out = put_field(out, columns.altitude[body], 11, 6);
+            out = put_field(out, columns.azimuth[body], 11, 6);
         }
         if (columns.has_phases) {
             if (has_elongation(body)) {
-                std::fprintf(out, " %11.6f %s", columns.elongation[body], side(columns.east[body]));
+                out = put_field(out, columns.elongation[body], 11, 6);
+                *out++ = ' ';
+                out = put_text(out, side(columns.east[body]));
             } else {
-                std::fprintf(out, " %13s", "");
+                out = put_blank(out, 13);
             }
-            if (body == Body::moon) {
-                std::fprintf(out, " %11.6f", columns.moon_phase_angle);
-            } else {
-                std::fprintf(out, " %11s", "");
-            }
-            if (has_elongation(body)) {
-                std::fprintf(out, " %7.5f", columns.illuminated[body]);
-            } else {
-                std::fprintf(out, " %7s", "");
-            }
-            std::fprintf(out, " %9.3f", columns.diameter[body]);
+            out = body == Body::moon ? put_field(out, columns.moon_phase_angle, 11, 6)
+                                     : put_blank(out, 11);
+            out = has_elongation(body) ? put_field(out, columns.illuminated[body], 7, 5)
+                                       : put_blank(out, 7);
+            out = put_field(out, columns.diameter[body], 9, 3);
         }
-        std::fputc('\n', out);
+        *out++ = '\n';
     }
+    return out;
 }

@@ -2,8 +2,10 @@
 // phase, elongation and apparent diameter.
 #pragma once
 
-#include <cstdio>
+#include <cstddef>
+#include <string>
 
+#include "tabel/number_text.hpp"
 #include "tabel/observer_options.hpp"
 #include <planete/ephemeris.hpp>
 #include <planete/observer.hpp>
@@ -38,12 +40,21 @@ void observer_columns(planete::JulianDate jd, const planete::InstantRecord& reco
 // The names of the columns, each after a comma: with a place <body>_alt_grd,
 // <body>_az_grd for the nine bodies; with phases per planet <name>_elong_grd,
 // _elong_dir (E or V), _iluminat, _diam_sec, then soare_diam_sec, then
-// luna_elong_grd, _elong_dir, _faza_grd, _iluminat, _diam_sec.
-void write_observer_csv_header(std::FILE* out, const ObserverOptions& options);
+// luna_elong_grd, _elong_dir, _faza_grd, _iluminat, _diam_sec. Empty when the
+// options add no columns.
+std::string observer_csv_header(const ObserverOptions& options);
 
-// The values of the columns, each after a comma, full precision (%.17g).
-void write_observer_csv(std::FILE* out, const ObserverColumns& columns);
+// Most bytes of the columns of one row, in CSV and in text (whatever the values).
+inline constexpr std::size_t observer_csv_size = planete::body_count * 8 * (1 + shortest_size);
+inline constexpr std::size_t observer_text_size =
+    80 + planete::body_count * (8 + 6 * (1 + fixed_size(6)) + 3 + 1);
+inline constexpr std::size_t observer_row_size =
+    observer_csv_size > observer_text_size ? observer_csv_size : observer_text_size;
 
-// The columns as a second table of a text block: a heading line and one line
-// per body.
-void write_observer_text(std::FILE* out, const ObserverColumns& columns);
+// Writes the values of the columns at out, each after a comma, in the shortest
+// form that reads back to the same double. Returns the end.
+char* put_observer_csv(char* out, const ObserverColumns& columns);
+
+// Writes the columns as a second table of a text block at out: a heading line
+// and one line per body. Returns the end.
+char* put_observer_text(char* out, const ObserverColumns& columns);

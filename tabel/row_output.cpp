@@ -1,6 +1,7 @@
 #include "tabel/row_output.hpp"
 
 #include <array>
+#include <cstring>
 
 #include "tabel/body_names.hpp"
 
@@ -19,54 +20,89 @@ const BodyName& moon_names = name_of(planete::Body::moon);
 constexpr std::array<const char*, 6> planet_fields = {"alfa_h", "delta_grd", "magn",
                                                       "r_ua",   "d_ua",      "faza_grd"};
 
+constexpr std::string_view text_heading =
+    "corp       alfa (h)  delta (grd)    magn     r (UA)     d (UA)  faza (grd)\n";
+
 const BodyName& names_of(PlanetIndex p) { return name_of(static_cast<planete::Body>(p)); }
 
-void write_number(std::FILE* out, double value) { std::fprintf(out, ",%.17g", value); }
+char* put_text(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+char* put_number(char* out, double value) {
+    *out++ = ',';
+    return put_shortest(out, value);
+}
+
+// " %10.6f %12.6f": a body's right ascension and declination in a text line.
+char* put_place(char* out, const EquatorialPosition& place) {
+    *out++ = ' ';
+    out = put_fixed(out, place.right_ascension, 10, 6);
+    *out++ = ' ';
+    return put_fixed(out, place.declination, 12, 6);
+}
 
 } // namespace
 
-void write_csv_header(std::FILE* out) {
-    std::fputs("instant,jd", out);
+std::string csv_header() {
+    std::string header = "instant,jd";
     for (const PlanetIndex p : all_planets) {
         for (const char* field : planet_fields) {
-            std::fprintf(out, ",%s_%s", names_of(p).column, field);
+            header.append(",").append(names_of(p).column).append("_").append(field);
         }
     }
     for (const BodyName* body : {&sun_names, &moon_names}) {
-        std::fprintf(out, ",%s_alfa_h,%s_delta_grd", body->column, body->column);
+        header.append(",").append(body->column).append("_alfa_h,");
+        header.append(body->column).append("_delta_grd");
     }
+    return header.append("\n");
 }
 
-void write_csv_row(std::FILE* out, std::string_view instant, JulianDate jd,
-                   const InstantRecord& record) {
-    std::fwrite(instant.data(), 1, instant.size(), out);
-    write_number(out, jd.days);
+char* put_csv_row(char* out, std::string_view instant, JulianDate jd, const InstantRecord& record) {
+    out = put_text(out, instant);
+    out = put_number(out, jd.days);
     for (const PlanetIndex p : all_planets) {
-        write_number(out, record.planets[p].right_ascension);
-        write_number(out, record.planets[p].declination);
-        write_number(out, record.magnitudes[p]);
-        write_number(out, record.geometry[p].r);
-        write_number(out, record.geometry[p].delta);
-        write_number(out, record.geometry[p].phase_angle);
+        out = put_number(out, record.planets[p].right_ascension);
+        out = put_number(out, record.planets[p].declination);
+        out = put_number(out, record.magnitudes[p]);
+        out = put_number(out, record.geometry[p].r);
+        out = put_number(out, record.geometry[p].delta);
+        out = put_number(out, record.geometry[p].phase_angle);
     }
     for (const EquatorialPosition* body : {&record.sun, &record.moon}) {
-        write_number(out, body->right_ascension);
-        write_number(out, body->declination);
+        out = put_number(out, body->right_ascension);
+        out = put_number(out, body->declination);
     }
+    *out++ = '\n';
+    return out;
 }
 
-void write_text_block(std::FILE* out, std::string_view instant, JulianDate jd,
-                      const InstantRecord& record) {
-    std::fprintf(out, "%.*s  JD %.9f\n", static_cast<int>(instant.size()), instant.data(), jd.days);
-    std::fputs("corp       alfa (h)  delta (grd)    magn     r (UA)     d (UA)  faza (grd)\n", out);
+char* put_text_block(char* out, std::string_view instant, JulianDate jd,
+                     const InstantRecord& record) {
+    out = put_text(out, instant);
+    out = put_text(out, "  JD ");
+    out = put_fixed(out, jd.days, 0, 9);
+    *out++ = '\n';
+    out = put_text(out, text_heading);
     for (const PlanetIndex p : all_planets) {
         const PlanetGeometry& g = record.geometry[p];
-        std::fprintf(out, "%-8s %10.6f %12.6f %7.3f %10.6f %10.6f %11.6f\n", names_of(p).label,
-                     record.planets[p].right_ascension, record.planets[p].declination,
-                     record.magnitudes[p], g.r, g.delta, g.phase_angle);
+        out = put_left(out, names_of(p).label, 8);
+        out = put_place(out, record.planets[p]);
+        *out++ = ' ';
+        out = put_fixed(out, record.magnitudes[p], 7, 3);
+        *out++ = ' ';
+        out = put_fixed(out, g.r, 10, 6);
+        *out++ = ' ';
+        out = put_fixed(out, g.delta, 10, 6);
+        *out++ = ' ';
+        out = put_fixed(out, g.phase_angle, 11, 6);
+        *out++ = '\n';
     }
-    std::fprintf(out, "%-8s %10.6f %12.6f\n", sun_names.label, record.sun.right_ascension,
-                 record.sun.declination);
-    std::fprintf(out, "%-8s %10.6f %12.6f\n", moon_names.label, record.moon.right_ascension,
-                 record.moon.declination);
+    out = put_place(put_left(out, sun_names.label, 8), record.sun);
+    *out++ = '\n';
+    out = put_place(put_left(out, moon_names.label, 8), record.moon);
+    *out++ = '\n';
+    *out++ = '\n';
+    return out;
 }

@@ -78,7 +78,7 @@ def help_options(page):
     """The options that the program's --help lists under "Optiuni:"."""
     done = subprocess.run([PROGRAMS[page], "--help"], capture_output=True, timeout=TIMEOUT, check=True)
     block = done.stdout.decode("ascii").split("Optiuni:\n", 1)[1].split("\n\n", 1)[0]
-    return sorted(set(re.findall(r"--[a-z]+", block)))
+    return sorted(set(re.findall(r"--[a-z]+(?:-[a-z]+)*", block)))
 
 
 def squeezed(lines):

@@ -7,8 +7,11 @@ Usage: /usr/bin/python3 test_cli.py PATH_TO_PLANETE_TABEL VERSION
 import csv
 import io
 import os
+import re
+import select
 import subprocess
 import sys
+import tempfile
 import unittest
 
 PROGRAM = None
@@ -45,6 +48,17 @@ COORDINATE_WORDS = ("Soarele", "locul aparent", "nutatie", "planetele", "locul g
 def run(args, stdin=b""):
     done = subprocess.run([PROGRAM, *args], input=stdin, capture_output=True, timeout=TIMEOUT)
     return done.returncode, done.stdout.decode("ascii"), done.stderr.decode("ascii")
+
+
+def significand(text):
+    """(sign, digits without leading or trailing zeros, decimal exponent of
+    the first digit) of a decimal number."""
+    mantissa, _, exponent = text.lower().partition("e")
+    sign = mantissa.startswith("-")
+    whole, _, fraction = mantissa.lstrip("-").partition(".")
+    digits = (whole + fraction).lstrip("0")
+    place = len(whole) - (len(whole + fraction) - len((whole + fraction).lstrip("0")))
+    return sign, digits.rstrip("0"), place + int(exponent or 0)
 
 
 def rows_of(stdout):
@@ -93,6 +107,13 @@ USAGE_ERRORS = [
     (["--from", "2000-01-01", "--to", "2000-01-02", "--step", "0h"], "0h"),
     (["--from", "2000-01-02", "--to", "2000-01-01", "--step", "1d"], "--to"),
     (["2000-01-01", "--from", "2000-01-01", "--to", "2000-01-02", "--step", "1d"], "--from"),
+    (["--jobs", "0", "JD2451545"], "0"),
+    (["--jobs", "257", "JD2451545"], "257"),
+    (["--jobs=x", "JD2451545"], "x"),
+    (["--jobs", "-2", "JD2451545"], "-2"),
+    (["--jobs", "2", "--jobs", "3", "JD2451545"], "--jobs"),
+    (["--jobs"], "--jobs"),
+    (["--progress", "--no-progress", "JD2451545"], "--no-progress"),
 ]
 
 
@@ -141,12 +162,18 @@ class Tables(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertEqual([r[0] for r in rows_of(out)[1]], ["JD-6", "JD-5", "JD-4"])
 
-    def test_full_precision_reads_back(self):
-        code, out, _ = run(["2026-12-22T18:30:00"])
+    def test_numbers_are_the_shortest_that_read_back(self):
+        # Python's repr is the shortest decimal that reads back to the same
+        # double: each number must carry its digits and its value (the
+        # notation, 1e-05 or 1e-5, may differ). That every value is the
+        # computed double bit for bit is checked by the unit tests.
+        code, out, _ = run(["--from", "1900-01-01", "--to", "2100-01-01", "--step", "7.3d"])
         self.assertEqual(code, 0)
         _, rows = rows_of(out)
-        for text in rows[0][1:]:
-            self.assertEqual(f"{float(text):.17g}", text)
+        self.assertEqual(len(rows), 10007)
+        for row in rows:
+            for text in row[1:]:
+                self.assertEqual(significand(text), significand(repr(float(text))), row[0])
 
     def test_range_includes_its_end_and_carries_across_the_year(self):
         code, out, _ = run(["--from", "1999-12-31T12:00", "--to", "2000-01-01T12:00", "--step", "6h"])
@@ -237,6 +264,49 @@ class AtATerminal(unittest.TestCase):
         self.assertEqual([r[0] for r in rows], ["2000-01-01T12:00:00"])
 
 
+def read_terminal(master, proc):
+    """Everything the program writes to the terminal until it ends."""
+    data = b""
+    while True:
+        ready, _, _ = select.select([master], [], [], TIMEOUT)
+        if not ready:
+            break
+        try:
+            chunk = os.read(master, 65536)
+        except OSError:  # the program ended and closed the terminal
+            break
+        if not chunk:
+            break
+        data += chunk
+    proc.wait(timeout=TIMEOUT)
+    return data
+
+
+class ToATerminal(unittest.TestCase):
+    def test_rows_and_messages_at_a_terminal_are_those_of_a_pipe_without_a_progress_line(self):
+        # Standard output and standard error both the terminal: rows written
+        # one by one, the messages at their places, and no progress line for
+        # a short range (it would take under two seconds).
+        args = ["--from", "JD40359000", "--to", "JD40362000", "--step", "97d"]  # rows, then faults
+        for form in ("csv", "text"):
+            piped = subprocess.run([PROGRAM, "--jobs=1", "--format", form, *args],
+                                   stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT)
+            for jobs in ("--jobs=1", "--jobs=4"):
+                with self.subTest(form=form, jobs=jobs):
+                    master, slave = os.openpty()
+                    proc = subprocess.Popen([PROGRAM, jobs, "--format", form, *args],
+                                            stdin=subprocess.DEVNULL, stdout=slave, stderr=slave)
+                    os.close(slave)
+                    try:
+                        shown = read_terminal(master, proc)
+                    finally:
+                        os.close(master)
+                    self.assertEqual(proc.returncode, 1)
+                    self.assertIn(b"eroare de calcul", shown)
+                    self.assertGreater(shown.count(b"\r\n"), 14)
+                    self.assertEqual(shown, piped.stdout.replace(b"\n", b"\r\n"))
+
+
 class Streaming(unittest.TestCase):
     def test_rows_of_a_huge_range_arrive_before_it_ends(self):
         # About 15 billion instants: the first rows come at once and the
@@ -270,6 +340,154 @@ class Streaming(unittest.TestCase):
             proc.stderr.close()
         self.assertEqual(code, 1)
         self.assertEqual(err, "planete-tabel: eroare la scrierea iesirii\n")
+
+
+# Runs with small tasks and blocks (--test-block=INSTANTS,BYTES, an option
+# for the tests alone), so that the edges of tasks and blocks fall among the
+# few rows of a case. A CSV row takes about 900 bytes, a text block 870.
+TASK = 5
+BLOCKS = [f"{TASK},65536", f"{TASK},2000"]
+JOBS = [2, 3, 7, 16, 64]
+FAULTING = ["JD46000000", "JD1" + "0" * 300]  # 207 and 205
+ALTERNATING = [a for k in range(6) for a in (f"JD{2451545 + 1000 * k}", FAULTING[k % 2])]
+BAD_LINES = (
+    b"2000-01-01T12:00\n# a comment\nmaine\n\nJD2451545.5\nJD46000000\n"
+    + b"".join(b"JD%d\n" % (2440000 + 37 * k) for k in range(13))
+    + b"2000-02-30\n2000-01-01T00:00:00.25\r\nJD40400000\n2001-01-01"
+)
+
+# (name, arguments, standard input: None, bytes through a pipe, or a file's bytes)
+CASES = [
+    (f"a range of {TASK - 1} rows", ["--from", "2000-01-01", "--to", "2000-01-01T00:03", "--step", "1m"], None),
+    (f"a range of {TASK} rows", ["--from", "2000-01-01", "--to", "2000-01-01T00:04", "--step", "1m"], None),
+    (f"a range of {TASK + 1} rows", ["--from", "2000-01-01", "--to", "2000-01-01T00:05", "--step", "1m"], None),
+    ("rows, then faults", ["--from", "JD40300000", "--to", "JD40400000", "--step", "97d"], None),
+    ("good and faulting arguments", ALTERNATING, None),
+    ("a file with bad lines", [], ("file", BAD_LINES)),
+    ("a pipe with bad lines", [], ("pipe", BAD_LINES)),
+]
+
+
+def run_with(jobs, block, args, source, stderr=subprocess.PIPE, stdout=subprocess.PIPE):
+    """(exit code, standard output, standard error) of one run; with
+    stderr=subprocess.STDOUT the output is the merged stream."""
+    command = [PROGRAM, f"--jobs={jobs}", f"--test-block={block}", *args]
+    if source is None:
+        return subprocess.run(command, stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
+                              timeout=TIMEOUT)
+    kind, data = source
+    if kind == "pipe":
+        return subprocess.run(command, input=data, stdout=stdout, stderr=stderr, timeout=TIMEOUT)
+    with tempfile.TemporaryFile() as f:
+        f.write(data)
+        f.seek(0)
+        return subprocess.run(command, stdin=f, stdout=stdout, stderr=stderr, timeout=TIMEOUT)
+
+
+class SameOutputForAnyJobs(unittest.TestCase):
+    def test_cases_give_the_output_and_exit_code_of_one_job(self):
+        for name, args, source in CASES:
+            for form in (["--format", "csv"], ["--format", "text"]):
+                for block in BLOCKS:
+                    one = run_with(1, block, form + args, source)
+                    merged = run_with(1, block, form + args, source, stderr=subprocess.STDOUT)
+                    self.assertGreater(len(one.stdout), 0, name)
+                    for jobs in JOBS:
+                        with self.subTest(case=name, form=form[1], block=block, jobs=jobs):
+                            got = run_with(jobs, block, form + args, source)
+                            self.assertEqual((got.returncode, got.stderr), (one.returncode, one.stderr))
+                            self.assertEqual(got.stdout, one.stdout)
+                            got = run_with(jobs, block, form + args, source, stderr=subprocess.STDOUT)
+                            self.assertEqual(got.stdout, merged.stdout)
+
+    def test_the_fault_case_changes_kind_inside_a_block(self):
+        done = run_with(1, BLOCKS[0], CASES[3][1], None)
+        _, rows = rows_of(done.stdout.decode("ascii"))
+        messages = done.stderr.decode("ascii").splitlines()
+        self.assertEqual((done.returncode, len(rows), len(messages)), (1, 622, 409))
+        self.assertNotEqual(622 % TASK, 0, "the change of kind falls inside a task")
+
+    def test_a_full_output_gives_1_and_the_message_for_any_jobs(self):
+        for name, args, source in CASES:
+            for jobs in [1, *JOBS]:
+                with self.subTest(case=name, jobs=jobs), open("/dev/full", "wb") as full:
+                    done = run_with(jobs, BLOCKS[1], args, source, stdout=full)
+                    self.assertEqual(done.returncode, 1)
+                    self.assertTrue(done.stderr.endswith(b"planete-tabel: eroare la scrierea iesirii\n"),
+                                    done.stderr[-200:])
+
+    def test_default_jobs_and_sizes_give_the_same_output(self):
+        args = ["--from", "1999-06-01", "--to", "2001-06-01", "--step", "1h"]
+        one = subprocess.run([PROGRAM, "--jobs=1", *args], capture_output=True, timeout=TIMEOUT)
+        every = subprocess.run([PROGRAM, *args], capture_output=True, timeout=TIMEOUT)
+        self.assertEqual((every.returncode, every.stdout, every.stderr), (0, one.stdout, b""))
+        self.assertEqual(one.stdout.count(b"\n"), 1 + 17545)
+
+
+def read_line(stream, deadline=TIMEOUT):
+    """One line from a pipe, or None when none comes within the deadline (a
+    guard against a hang, far beyond any normal wait)."""
+    line = b""
+    while not line.endswith(b"\n"):
+        ready, _, _ = select.select([stream], [], [], deadline)
+        if not ready:
+            return None
+        byte = os.read(stream.fileno(), 1)
+        if not byte:
+            return line
+        line += byte
+    return line
+
+
+class CoProcess(unittest.TestCase):
+    def test_a_row_comes_for_each_line_while_the_input_stays_open(self):
+        for jobs in (["--jobs=1"], ["--jobs=4"], []):
+            for form in ("csv", "text"):
+                with self.subTest(jobs=jobs, form=form):
+                    proc = subprocess.Popen([PROGRAM, *jobs, "--format", form], stdin=subprocess.PIPE,
+                                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
+                    try:
+                        if form == "csv":
+                            self.assertEqual(read_line(proc.stdout), ",".join(HEADER).encode() + b"\n")
+                        for text, written in (("JD2451545", b"JD2451545"),
+                                              ("2000-01-02", b"2000-01-02T00:00:00")):
+                            proc.stdin.write(text.encode() + b"\n")
+                            # A CSV row, or a text block of 11 lines and an empty one.
+                            lines = [read_line(proc.stdout) for _ in range(1 if form == "csv" else 12)]
+                            self.assertNotIn(None, lines, f"no row for {text} while the input is open")
+                            self.assertTrue(lines[0].startswith(written), lines[0])
+                    finally:
+                        proc.stdin.close()
+                        proc.stdout.read()
+                        proc.stderr.close()
+                        proc.stdout.close()
+                        code = proc.wait(timeout=TIMEOUT)
+                    self.assertEqual(code, 0)
+
+
+PROGRESS = re.compile(r"\rplanete-tabel: \d+ din (\d+) momente, \d+ momente/s, mai raman \d+:\d\d:\d\d *")
+ERASE = re.compile(r"\r +\r")
+
+
+class Progress(unittest.TestCase):
+    def test_the_line_changes_nothing_on_standard_output(self):
+        args = ["--from", "JD40300000", "--to", "JD40400000", "--step", "97d"]
+        quiet = run_with(1, BLOCKS[1], ["--no-progress", *args], None)
+        self.assertNotIn(b"\r", quiet.stderr)
+        for jobs in (1, 7):
+            with self.subTest(jobs=jobs):
+                shown = run_with(jobs, BLOCKS[1], ["--progress", *args], None)
+                self.assertEqual((shown.returncode, shown.stdout), (quiet.returncode, quiet.stdout))
+                err = shown.stderr.decode("ascii")
+                self.assertEqual(set(PROGRESS.findall(err)), {"1031"}, err[:300])
+                self.assertTrue(ERASE.search(err[-200:]) and err.endswith("\r"), "erased at the end")
+                # Between the lines, the messages are whole and in their order.
+                self.assertEqual(PROGRESS.sub("", ERASE.sub("", err)), quiet.stderr.decode("ascii"))
+
+    def test_no_line_into_a_pipe_or_a_file_unless_asked(self):
+        args = ["--from", "2000-01-01", "--to", "2000-03-01", "--step", "1h"]
+        done = subprocess.run([PROGRAM, *args], capture_output=True, timeout=TIMEOUT)
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
 
 
 if __name__ == "__main__":

@@ -14,6 +14,8 @@ import subprocess
 import sys
 import unittest
 
+from test_cli import significand
+
 PROGRAM = None
 TIMEOUT = 60
 
@@ -117,6 +119,8 @@ class PlaceColumns(unittest.TestCase):
     def test_altitude_and_azimuth_agree_with_ephem(self):
         header, rows, _ = table(["--loc", CLUJ, "--presiune", "0", "2024-03-15T18:00"])
         self.assertEqual(header[-len(PLACE_COLUMNS):], PLACE_COLUMNS)
+        for name in PLACE_COLUMNS:
+            self.assertEqual(significand(rows[0][name]), significand(repr(float(rows[0][name]))), name)
         for body, (alt, az, tolerance) in EPHEM_SKY.items():
             got_alt, got_az = float(rows[0][f"{body}_alt_grd"]), float(rows[0][f"{body}_az_grd"])
             print(f"{body}: altitude {angle_arcmin(got_alt, alt):.2f}', azimuth {angle_arcmin(got_az, az):.2f}' from ephem")
@@ -194,7 +198,8 @@ class PhaseColumns(unittest.TestCase):
             self.assertTrue(29.2 * 60 < float(r["luna_diam_sec"]) < 34.2 * 60)
             for name in header[1:]:
                 if not name.endswith("_dir"):
-                    self.assertEqual(f"{float(r[name]):.17g}", r[name], "full precision")
+                    self.assertEqual(significand(r[name]), significand(repr(float(r[name]))),
+                                     "the shortest that reads back")
 
 
 def events(args):
@@ -221,6 +226,7 @@ class EventsMode(unittest.TestCase):
         for r in rows:
             self.assertEqual((seconds_of(r["ut"][11:]) + 7200) % 86400, seconds_of(r["ora_locala"]))
             self.assertTrue(0 <= float(r["azimut_grd"]) < 360)
+            self.assertEqual(significand(r["azimut_grd"]), significand(repr(float(r["azimut_grd"]))))
             if r["eveniment"] == "culminatie":
                 self.assertAlmostEqual(float(r["azimut_grd"]), 180.0, delta=0.01)
         self.assertEqual([seconds_of(r["ora_locala"]) for r in rows],

@@ -1,0 +1,31 @@
+// What planete-tabel needs of the operating system, in a few small calls:
+// platform_posix.cpp gives their POSIX forms; another system gives its own
+// file with the same functions.
+#pragma once
+
+#include <cstddef>
+
+// The standard streams by number.
+inline constexpr int standard_input = 0;
+inline constexpr int standard_output = 1;
+inline constexpr int standard_error = 2;
+
+// The number of CPUs this process may run on (its affinity mask), at least 1;
+// 1 when the system cannot tell.
+int available_cpus();
+
+// Writes all `size` bytes to the stream, retrying short writes and
+// interrupted calls. Returns false when the stream refuses them (closed,
+// full, an I/O error); a closed pipe raises SIGPIPE as any write does.
+bool write_all(int stream, const char* data, std::size_t size);
+
+// Reads up to `size` bytes; retries interrupted calls. Returns the count, 0
+// at the end of the input, -1 on an error.
+long read_some(int stream, char* data, std::size_t size);
+
+// True when a read of the stream would return at once (data, its end or an
+// error), false when it would wait for a writer or a typist.
+bool input_ready(int stream);
+
+bool is_terminal(int stream);
+bool is_regular_file(int stream);

@@ -1,0 +1,80 @@
+#include "tabel/platform.hpp"
+
+#include <cerrno>
+#include <thread>
+
+#include <poll.h>
+#include <sched.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int available_cpus() {
+#if defined(CPU_ALLOC)
+    // A set as large as the kernel's: grow it until the call accepts it.
+    for (std::size_t cpus = 1024; cpus <= (std::size_t{1} << 20); cpus *= 2) {
+        cpu_set_t* set = CPU_ALLOC(cpus);
+        if (set == nullptr) {
+            return 1;
+        }
+        const std::size_t size = CPU_ALLOC_SIZE(cpus);
+        CPU_ZERO_S(size, set);
+        if (sched_getaffinity(0, size, set) == 0) {
+            const int count = CPU_COUNT_S(size, set);
+            CPU_FREE(set);
+            return count > 0 ? count : 1;
+        }
+        CPU_FREE(set);
+        if (errno != EINVAL) {
+            return 1;
+        }
+    }
+    return 1;
+#else
+    const unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? static_cast<int>(count) : 1;
+#endif
+}
+
+bool write_all(int stream, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(stream, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+long read_some(int stream, char* data, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(stream, data, size);
+        if (got >= 0 || errno != EINTR) {
+            return static_cast<long>(got);
+        }
+    }
+}
+
+bool input_ready(int stream) {
+    pollfd entry{stream, POLLIN, 0};
+    for (;;) {
+        const int ready = ::poll(&entry, 1, 0);
+        if (ready >= 0) {
+            return ready > 0;
+        }
+        if (errno != EINTR) {
+            return true; // the read will report the trouble
+        }
+    }
+}
+
+bool is_terminal(int stream) { return ::isatty(stream) == 1; }
+
+bool is_regular_file(int stream) {
+    struct stat status {};
+    return ::fstat(stream, &status) == 0 && S_ISREG(status.st_mode);
+}

@@ -1,0 +1,88 @@
+// The calls of platform.hpp on Windows, through the C runtime's descriptors and the
+// handles behind them.
+#include "tabel/platform.hpp"
+
+#include <climits>
+#include <thread>
+
+#include <io.h>
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace {
+
+HANDLE handle_of(int stream) { return reinterpret_cast<HANDLE>(_get_osfhandle(stream)); }
+
+} // namespace
+
+int available_cpus() {
+    DWORD_PTR process_mask = 0;
+    DWORD_PTR system_mask = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process_mask, &system_mask) != 0 &&
+        process_mask != 0) {
+        int count = 0;
+        for (DWORD_PTR mask = process_mask; mask != 0; mask &= mask - 1) {
+            ++count;
+        }
+        return count;
+    }
+    const unsigned count = std::thread::hardware_concurrency();
+    return count > 0 ? static_cast<int>(count) : 1;
+}
+
+bool write_all(int stream, const char* data, std::size_t size) {
+    while (size > 0) {
+        const unsigned chunk =
+            size > INT_MAX ? static_cast<unsigned>(INT_MAX) : static_cast<unsigned>(size);
+        const int written = _write(stream, data, chunk);
+        if (written <= 0) {
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+long read_some(int stream, char* data, std::size_t size) {
+    const unsigned chunk =
+        size > INT_MAX ? static_cast<unsigned>(INT_MAX) : static_cast<unsigned>(size);
+    return static_cast<long>(_read(stream, data, chunk));
+}
+
+// A file is always ready; a pipe when bytes wait in it or its writer has gone; a
+// console never counts as ready, so that everything is written before it is read.
+bool input_ready(int stream) {
+    const HANDLE handle = handle_of(stream);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return true; // the read will report the trouble
+    }
+    switch (GetFileType(handle)) {
+    case FILE_TYPE_DISK:
+        return true;
+    case FILE_TYPE_PIPE: {
+        DWORD available = 0;
+        if (PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) == 0) {
+            return true; // a broken pipe: the read gives the end
+        }
+        return available > 0;
+    }
+    default:
+        return false;
+    }
+}
+
+bool is_terminal(int stream) {
+    DWORD mode = 0;
+    const HANDLE handle = handle_of(stream);
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+}
+
+bool is_regular_file(int stream) {
+    const HANDLE handle = handle_of(stream);
+    return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
+}

@@ -1,0 +1,27 @@
+// The work of one task of planete-tabel: its instants computed and written as
+// rows, with their messages, into the worker's blocks.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "tabel/arguments.hpp"
+#include "tabel/block_scheduler.hpp"
+
+// Where the instants of the tasks are.
+struct TableInput {
+    OutputFormat format = OutputFormat::csv;
+    const InstantRange* range = nullptr;            // the range form: task numbers are k
+    const std::vector<Instant>* instants = nullptr; // arguments: task numbers are indexes
+    // Neither: each task carries lines of standard input.
+    const ObserverOptions* observer = nullptr; // the observer's columns, if it asks for any
+};
+
+// Computes the instants of the task in order. An instant gives its row, or
+// the message of its floating fault (flag met_fault); the Moon's pole warning
+// comes before its instant's row; a malformed line gives its message (flag
+// met_bad_input). Stops early when the output has failed.
+void compute_task(const TableInput& input, const Task& task, BlockOutput& output);
+
+// A line of standard input without the blanks and carriage return around it.
+std::string_view trimmed(std::string_view line);
