@@ -43,8 +43,17 @@ CTRL_A, CTRL_D, CTRL_F, CTRL_S, CTRL_Z, CTRL_BACKSLASH = b"\x01", b"\x04", b"\x0
 ERASE = "\b \b"
 
 
+class Until:
+    """Among the keys of an answer: wait for the program to write these bytes
+    before the next key (after a lone Esc, the program takes the next byte for
+    part of a sequence unless it has already given up waiting for one)."""
+
+    def __init__(self, written):
+        self.written = written
+
+
 def keys(*parts):
-    """Keys from text (one key per character) and bytes (one key each)."""
+    """Keys from text (one key per character), bytes (one key each) and Until."""
     out = []
     for part in parts:
         out += [c.encode("latin-1") for c in part] if isinstance(part, str) else [part]
@@ -67,7 +76,10 @@ class TerminalTest(unittest.TestCase):
         for prompt, answer in zip(PROMPTS, answers):
             session.expect(prompt.encode())
             for key in answer.keys:
-                session.send(key)
+                if isinstance(key, Until):
+                    session.expect(key.written)
+                else:
+                    session.send(key)
             session.send(ENTER)
 
     def run_to_closing(self, session, answers, title_key=ENTER):
@@ -98,7 +110,7 @@ class WholeRun(TerminalTest):
             [
                 Answer(keys("2001", DEL, "0"), "2001" + ERASE + "0"),
                 Answer(keys(DEL, "12", CTRL_H), "12" + ERASE),
-                Answer(keys("99", ESC, "1"), "99" + ERASE * 2 + "1"),
+                Answer(keys("99", ESC, Until(ERASE.encode() * 2), "1"), "99" + ERASE * 2 + "1"),
                 # The previous line is "1": Ctrl-F types it again, Ctrl-D finds nothing more.
                 Answer(keys(CTRL_F, CTRL_D, "2"), "12"),
                 Answer(keys("05", CTRL_S), "05" + ERASE),
