@@ -3,7 +3,6 @@
 #include "tabel/platform.hpp"
 
 #include <climits>
-#include <thread>
 
 #include <io.h>
 
@@ -19,6 +18,9 @@ HANDLE handle_of(int stream) { return reinterpret_cast<HANDLE>(_get_osfhandle(st
 
 } // namespace
 
+// The processors of the process's affinity mask. A process whose threads run in
+// more than one processor group (more than 64 processors) has no single mask:
+// then every active processor counts.
 int available_cpus() {
     DWORD_PTR process_mask = 0;
     DWORD_PTR system_mask = 0;
@@ -30,7 +32,7 @@ int available_cpus() {
         }
         return count;
     }
-    const unsigned count = std::thread::hardware_concurrency();
+    const DWORD count = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
     return count > 0 ? static_cast<int>(count) : 1;
 }
 
@@ -56,6 +58,8 @@ long read_some(int stream, char* data, std::size_t size) {
 
 // A file is always ready; a pipe when bytes wait in it or its writer has gone; a
 // console never counts as ready, so that everything is written before it is read.
+// A pipe that cannot be looked into (wine's for a pipe of the host system answers
+// ERROR_NOT_SUPPORTED) counts as not ready: writing first is never wrong.
 bool input_ready(int stream) {
     const HANDLE handle = handle_of(stream);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -67,7 +71,7 @@ bool input_ready(int stream) {
     case FILE_TYPE_PIPE: {
         DWORD available = 0;
         if (PeekNamedPipe(handle, nullptr, 0, nullptr, &available, nullptr) == 0) {
-            return true; // a broken pipe: the read gives the end
+            return GetLastError() == ERROR_BROKEN_PIPE; // then the read gives the end
         }
         return available > 0;
     }

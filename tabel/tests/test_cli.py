@@ -16,6 +16,9 @@ import unittest
 
 PROGRAM = None
 VERSION = None
+# What runs the program, before its path: nothing here; wine for the Windows
+# build, whose tests reuse these cases (tests/windows/test_jobs_windows.py).
+LAUNCHER = []
 TIMEOUT = 60
 
 BODIES = ["mercur", "venus", "marte", "jupiter", "saturn", "uranus", "neptun"]
@@ -45,8 +48,13 @@ COORDINATE_WORDS = ("Soarele", "locul aparent", "nutatie", "planetele", "locul g
                     "oblicitatea medie", "Luna", "timp dinamic")
 
 
+def program(*args):
+    """The command line that runs the program with args."""
+    return [*LAUNCHER, PROGRAM, *args]
+
+
 def run(args, stdin=b""):
-    done = subprocess.run([PROGRAM, *args], input=stdin, capture_output=True, timeout=TIMEOUT)
+    done = subprocess.run(program(*args), input=stdin, capture_output=True, timeout=TIMEOUT)
     return done.returncode, done.stdout.decode("ascii"), done.stderr.decode("ascii")
 
 
@@ -289,12 +297,12 @@ class ToATerminal(unittest.TestCase):
         # a short range (it would take under two seconds).
         args = ["--from", "JD40359000", "--to", "JD40362000", "--step", "97d"]  # rows, then faults
         for form in ("csv", "text"):
-            piped = subprocess.run([PROGRAM, "--jobs=1", "--format", form, *args],
+            piped = subprocess.run(program("--jobs=1", "--format", form, *args),
                                    stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=TIMEOUT)
             for jobs in ("--jobs=1", "--jobs=4"):
                 with self.subTest(form=form, jobs=jobs):
                     master, slave = os.openpty()
-                    proc = subprocess.Popen([PROGRAM, jobs, "--format", form, *args],
+                    proc = subprocess.Popen(program(jobs, "--format", form, *args),
                                             stdin=subprocess.DEVNULL, stdout=slave, stderr=slave)
                     os.close(slave)
                     try:
@@ -312,7 +320,7 @@ class Streaming(unittest.TestCase):
         # About 15 billion instants: the first rows come at once and the
         # program stops quietly when the reader goes away.
         proc = subprocess.Popen(
-            [PROGRAM, "--from", "-30000-01-01", "--to", "30000-01-01", "--step", "1m"],
+            program("--from", "-30000-01-01", "--to", "30000-01-01", "--step", "1m"),
             stdout=subprocess.PIPE, stderr=subprocess.PIPE,
         )
         try:
@@ -371,7 +379,7 @@ CASES = [
 def run_with(jobs, block, args, source, stderr=subprocess.PIPE, stdout=subprocess.PIPE):
     """(exit code, standard output, standard error) of one run; with
     stderr=subprocess.STDOUT the output is the merged stream."""
-    command = [PROGRAM, f"--jobs={jobs}", f"--test-block={block}", *args]
+    command = program(f"--jobs={jobs}", f"--test-block={block}", *args)
     if source is None:
         return subprocess.run(command, stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
                               timeout=TIMEOUT)
@@ -418,8 +426,8 @@ class SameOutputForAnyJobs(unittest.TestCase):
 
     def test_default_jobs_and_sizes_give_the_same_output(self):
         args = ["--from", "1999-06-01", "--to", "2001-06-01", "--step", "1h"]
-        one = subprocess.run([PROGRAM, "--jobs=1", *args], capture_output=True, timeout=TIMEOUT)
-        every = subprocess.run([PROGRAM, *args], capture_output=True, timeout=TIMEOUT)
+        one = subprocess.run(program("--jobs=1", *args), capture_output=True, timeout=TIMEOUT)
+        every = subprocess.run(program(*args), capture_output=True, timeout=TIMEOUT)
         self.assertEqual((every.returncode, every.stdout, every.stderr), (0, one.stdout, b""))
         self.assertEqual(one.stdout.count(b"\n"), 1 + 17545)
 
@@ -444,7 +452,7 @@ class CoProcess(unittest.TestCase):
         for jobs in (["--jobs=1"], ["--jobs=4"], []):
             for form in ("csv", "text"):
                 with self.subTest(jobs=jobs, form=form):
-                    proc = subprocess.Popen([PROGRAM, *jobs, "--format", form], stdin=subprocess.PIPE,
+                    proc = subprocess.Popen(program(*jobs, "--format", form), stdin=subprocess.PIPE,
                                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
                     try:
                         if form == "csv":
@@ -486,7 +494,7 @@ class Progress(unittest.TestCase):
 
     def test_no_line_into_a_pipe_or_a_file_unless_asked(self):
         args = ["--from", "2000-01-01", "--to", "2000-03-01", "--step", "1h"]
-        done = subprocess.run([PROGRAM, *args], capture_output=True, timeout=TIMEOUT)
+        done = subprocess.run(program(*args), capture_output=True, timeout=TIMEOUT)
         self.assertEqual((done.returncode, done.stderr), (0, b""))
 
 
