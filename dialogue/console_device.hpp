@@ -10,6 +10,7 @@ inline constexpr int byte_timeout = -1;     // nothing came within the wait
 inline constexpr int byte_end = -2;         // the input has ended (or failed)
 inline constexpr int byte_interrupted = -3; // Ctrl-Break (SIGINT) arrived while waiting
 inline constexpr int byte_resumed = -4;     // the program was continued after a stop
+inline constexpr int byte_resized = -5;     // the output terminal has changed its size
 
 // A whole key from a device that reads keys rather than bytes (the Windows console):
 // its character code (27 for Esc, which then starts no sequence) or 0 and its scan

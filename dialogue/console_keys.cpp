@@ -33,10 +33,10 @@ int next_byte(int timeout_ms) {
             s.break_flag = true;
             return b;
         }
-        if (b == byte_resumed) {
-            // Continued after a stop: the line editor draws its line again. Inside an
-            // escape sequence the wait simply goes on.
-            s.resumed = true;
+        if (b == byte_resumed || b == byte_resized) {
+            // Continued after a stop, or a new terminal size: the line editor looks
+            // at its line again. Inside an escape sequence the wait simply goes on.
+            (b == byte_resumed ? s.resumed : s.resized) = true;
             if (timeout_ms == wait_forever) {
                 return b;
             }
@@ -111,8 +111,8 @@ int read_key_or_end() {
     if (b == byte_end) {
         return key_input_ended;
     }
-    if (b == byte_resumed) {
-        return key_resumed;
+    if (b == byte_resumed || b == byte_resized) {
+        return key_screen_changed;
     }
     Key key{0, scan_none};
     if (b == byte_interrupted) {
@@ -138,8 +138,11 @@ int read_key_or_end() {
 
 int console_read_key() {
     int code = read_key_or_end();
-    while (code == key_resumed) {
-        console_state.resumed = false; // nothing typed to draw again
+    while (code == key_screen_changed) {
+        // Nothing typed to draw again; later writes follow the new width.
+        console_state.resumed = false;
+        console_state.resized = false;
+        refresh_row_cells();
         code = read_key_or_end();
     }
     if (code == key_input_ended) {

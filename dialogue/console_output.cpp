@@ -17,15 +17,12 @@ namespace {
 
 } // namespace
 
-namespace {
-
-// Cells of a terminal row as the cursor model counts them: the terminal's own width
-// where it is narrower than the program's 80 columns (the terminal wraps the text
-// there), else 80.
-int row_width() {
+int terminal_row_cells() {
     const int width = console_state.device->terminal_columns();
     return width > 0 && width < screen_columns ? width : screen_columns;
 }
+
+namespace {
 
 void note_shown(std::string_view bytes) {
     ConsoleState& s = console_state;
@@ -49,7 +46,7 @@ void console_setup(ConsoleDevice& device) {
     console_state = ConsoleState{};
     console_state.device = &device;
     console_state.pushed_back = -1;
-    console_state.row_cells = row_width();
+    console_state.row_cells = terminal_row_cells();
 }
 
 const InputLine& console_input_line() { return console_state.line; }
@@ -83,7 +80,7 @@ bool utf8_text() {
 
 void refresh_row_cells() {
     ConsoleState& s = console_state;
-    s.row_cells = row_width();
+    s.row_cells = terminal_row_cells();
     const int column = s.cursor.column;
     s.cursor.cell = column == 0 ? 0 : (column - 1) % s.row_cells + 1;
     s.cursor.held = s.cursor.cell == s.row_cells;

@@ -39,6 +39,7 @@ struct ConsoleState {
     bool last_was_cr;
     bool input_ended;
     bool resumed;  // the program was continued after a stop and has not redrawn yet
+    bool resized;  // the terminal's size changed and the line editor has not looked yet
     char out[512]; // output gathered during one operation
     std::size_t out_length;
 };
@@ -64,6 +65,10 @@ CursorPlace draw_character(std::string_view bytes, int columns);
 void blank_cells(const CursorPlace& start, int columns);
 // Puts the cursor on a place that is not held (on the terminal: by row and column).
 void move_cursor(const CursorPlace& place);
+// Cells of a terminal row as the cursor model counts them for the terminal's width
+// now: its own width where it is narrower than 80 columns (it wraps the text there),
+// else 80.
+int terminal_row_cells();
 // Reads the terminal's width again; the cursor's cell follows from its column, as
 // for a line of one-column characters.
 void refresh_row_cells();
@@ -82,12 +87,13 @@ constexpr int utf8_length(unsigned char c) {
 void check_break();
 [[noreturn]] void act_on_break();
 
-// Result of read_key_or_end when the program was continued after a stop while it
-// waited (console_state.resumed is set); no key was read.
-inline constexpr int key_resumed = -2;
+// Result of read_key_or_end when the program was continued after a stop
+// (console_state.resumed is set) or the terminal's size changed (console_state.resized)
+// while it waited; no key was read.
+inline constexpr int key_screen_changed = -2;
 
 // One key as console_read_key gives it, but key_input_ended at the end of the input
-// and key_resumed after a stop.
+// and key_screen_changed after a stop or a new size.
 int read_key_or_end();
 
 enum class EditResult { line_ended, input_ended };

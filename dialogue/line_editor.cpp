@@ -72,6 +72,7 @@ public:
         std::memcpy(before_line, s.last_drawn, s.last_drawn_length);
         before_line_length = s.last_drawn_length;
         before_line_start = s.last_drawn_start;
+        first_row = s.cursor.row;
     }
 
     int length = 0; // bytes on the line
@@ -84,6 +85,7 @@ public:
     void rejoin();
     bool recall();
     void redraw();
+    void follow_resize();
 
 private:
     unsigned char* text() { return console_state.line.text.data(); }
@@ -96,6 +98,7 @@ private:
     void draw_new(bool final);
     CursorPlace draw(const Letter& letter);
 
+    int first_row;    // the terminal row where the line's prompt ends
     int drawn = 0;    // bytes drawn; the rest begin a character still arriving
     int skipping = 0; // bytes left of a character too long for the line
     int count = 0;
@@ -295,6 +298,7 @@ void Editor::redraw() {
     }
     put_line_end();
     refresh_row_cells();
+    first_row = console_state.cursor.row;
     put_text(std::string_view(shown, shown_length));
     std::memcpy(before_line, console_state.last_drawn, console_state.last_drawn_length);
     before_line_length = console_state.last_drawn_length;
@@ -302,6 +306,24 @@ void Editor::redraw() {
     for (int k = 0; k < count; ++k) {
         letters[k].before = console_state.cursor;
         letters[k].start = draw(letters[k]);
+    }
+}
+
+// The terminal has a new width. A line that lies on one row, short of the right
+// margin at the old width and at the new one, stays where it is on every terminal;
+// any other may have been wrapped anew (or cut) by the terminal, and is drawn again
+// as after a stop.
+void Editor::follow_resize() {
+    ConsoleState& s = console_state;
+    const int cells = terminal_row_cells();
+    if (cells == s.row_cells) {
+        return;
+    }
+    const CursorPlace& p = s.cursor;
+    if (p.row == first_row && !p.held && p.column < s.row_cells && p.column < cells) {
+        refresh_row_cells();
+    } else {
+        redraw();
     }
 }
 
@@ -315,11 +337,17 @@ EditResult edit_line() {
     for (;;) {
         if (s.resumed) {
             s.resumed = false;
+            s.resized = false; // the redraw takes the new width
             editor.redraw();
             out_flush();
         }
+        if (s.resized) {
+            s.resized = false;
+            editor.follow_resize();
+            out_flush();
+        }
         int key = read_key_or_end();
-        if (key == key_resumed) {
+        if (key == key_screen_changed) {
             continue;
         }
         if (key == key_input_ended) {

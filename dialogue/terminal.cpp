@@ -25,11 +25,17 @@ volatile std::sig_atomic_t raw_applied = 0; // raw settings are on the terminal 
 
 volatile std::sig_atomic_t interrupt_pending = 0;
 volatile std::sig_atomic_t resumed_pending = 0; // continued after a stop (SIGCONT)
-int wake_pipe[2] = {-1, -1}; // the SIGINT and SIGCONT handlers write here to end a waiting poll
+volatile std::sig_atomic_t resized_pending = 0; // the window has changed its size (SIGWINCH)
+// The SIGINT, SIGCONT and SIGWINCH handlers write here to end a waiting poll.
+int wake_pipe[2] = {-1, -1};
 
-void wake() {
+// Raises a flag for read_byte and ends its wait; safe in a signal handler.
+void raise_and_wake(volatile std::sig_atomic_t& flag) {
+    const int saved_errno = errno;
+    flag = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = write(wake_pipe[1], &byte, 1);
+    errno = saved_errno;
 }
 
 void apply_raw() {
@@ -65,12 +71,9 @@ void die_by_signal(int sig) {
 
 extern "C" void on_fatal_signal(int sig) { die_by_signal(sig); }
 
-extern "C" void on_interrupt(int) {
-    const int saved_errno = errno;
-    interrupt_pending = 1;
-    wake();
-    errno = saved_errno;
-}
+extern "C" void on_interrupt(int) { raise_and_wake(interrupt_pending); }
+
+extern "C" void on_resize(int) { raise_and_wake(resized_pending); }
 
 void arm(int sig, void (*handler)(int), bool keep_ignored);
 
@@ -94,9 +97,8 @@ extern "C" void on_continue(int) {
     if (raw_wanted != 0) {
         apply_raw();
     }
-    resumed_pending = 1;
-    wake();
     errno = saved_errno;
+    raise_and_wake(resumed_pending);
 }
 
 // Installs a handler; a signal that the program was started with ignored stays ignored
@@ -205,6 +207,10 @@ int TerminalDevice::read_byte(int timeout_ms) {
         if (resumed_pending != 0) {
             resumed_pending = 0;
             return byte_resumed;
+        }
+        if (resized_pending != 0) {
+            resized_pending = 0;
+            return byte_resized;
         }
         pollfd fds[2] = {{input_fd, POLLIN, 0}, {wake_pipe[0], POLLIN, 0}};
         const int ready = poll(fds, 2, timeout_ms);
@@ -320,6 +326,9 @@ void terminal_setup() {
     }
     std::set_terminate(on_terminate);
     arm(SIGINT, on_interrupt, true);
+    if (device.output_terminal) {
+        arm(SIGWINCH, on_resize, false);
+    }
     for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
         arm(sig, on_fatal_signal, true);
     }

@@ -34,13 +34,13 @@ std::atomic<bool> modes_applied{false};
 
 std::atomic<bool> interrupt_pending{false};
 
-// Raw key input: no line editing or echo of the console's own, no mouse or window
-// events; Ctrl-C stays processed, so that it reaches the control handler as Ctrl-Break
-// does.
+// Raw key input: no line editing or echo of the console's own, no mouse events; a
+// change of the screen buffer's size is reported; Ctrl-C stays processed, so that it
+// reaches the control handler as Ctrl-Break does.
 DWORD raw_input_mode(DWORD mode) {
-    mode &= ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_WINDOW_INPUT |
-                                ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT);
-    return mode | ENABLE_PROCESSED_INPUT;
+    mode &= ~static_cast<DWORD>(ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT |
+                                ENABLE_VIRTUAL_TERMINAL_INPUT);
+    return mode | ENABLE_PROCESSED_INPUT | ENABLE_WINDOW_INPUT;
 }
 
 // The escape sequences are interpreted, and a line feed only moves down (the program
@@ -91,7 +91,7 @@ extern "C" void on_abort(int) { terminal_restore(); }
 enum class InputKind { console, pipe, other };
 
 // What a look at the input found.
-enum class Arrival { ready, nothing_yet, ended };
+enum class Arrival { ready, nothing_yet, resized, ended };
 
 constexpr DWORD pipe_poll_ms = 10; // a pipe cannot be waited on: it is looked at this often
 
@@ -148,6 +148,9 @@ Arrival ConsoleWindowsDevice::take_key_events() {
         DWORD read = 0;
         if (!ReadConsoleInputW(input_handle, &record, 1, &read) || read == 0) {
             return Arrival::ended;
+        }
+        if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
+            return Arrival::resized;
         }
         if (record.EventType != KEY_EVENT) {
             continue; // focus and menu events
@@ -221,6 +224,9 @@ int ConsoleWindowsDevice::read_byte(int timeout_ms) {
         }
         if (arrival == Arrival::ended) {
             return byte_end;
+        }
+        if (arrival == Arrival::resized) {
+            return byte_resized;
         }
         DWORD wait = INFINITE;
         if (timeout_ms != wait_forever) {

@@ -50,4 +50,84 @@ TEST(NarrowTerminal, ErasedCharactersLeaveTheScreenAtEveryWidth) {
     }
 }
 
+TEST(NarrowTerminal, ANewWidthWhileTypingKeepsTheScreenTrue) {
+    // Typed at one width, the terminal resized, then the keys after: a line that stood
+    // on one row short of both margins stays where it is; any other is drawn again on
+    // a new line, the prompt first. Either way the screen at the new width then shows
+    // the line as if it had been typed so, and erasing follows it.
+    const std::string han = "\xE4\xB8\xAD"; // two columns
+    const std::string ones(40, '1');
+    const std::string bs = "\x7f";
+    const std::string ctrl_a = "\x01"; // erases the whole line
+    // Past the 80th column with the prompt; then its last 12 letters erased and 7.
+    std::string across;
+    std::string across_erased;
+    for (int k = 0; k < 40; ++k) {
+        across += k % 3 == 0 ? "a" : han;
+        across_erased += k >= 28 ? "" : k % 3 == 0 ? "a" : han;
+    }
+    across_erased += "7";
+    const struct {
+        std::string prompt;
+        std::string typed;
+        int from;
+        int to;
+        std::string after; // the keys after the resize, Enter left out
+        std::string line;
+        bool redrawn;
+    } cases[] = {
+        {"ANUL = ", ones, 40, 80, ctrl_a, "", true},
+        {"ANUL = ", ones, 40, 80, ctrl_a + "2000", "2000", true},
+        {"ANUL = ", ones, 80, 40, bs + bs + "2", ones.substr(2) + "2", true},
+        {"ANUL = ", ones.substr(7), 40, 80, bs, ones.substr(8), true}, // 40 columns: held
+        {"ANUL = ", ones.substr(8), 40, 80, bs, ones.substr(9), false},
+        {"ANUL = ", "19", 80, 40, "99", "1999", false},
+        {"ANUL = ", "19", 80, 8, "9", "199", true},
+        {"ANUL = ", han + han, 30, 12, bs + "1", han + "1", false},
+        {"ANUL = ", han + han, 30, 11, bs + "1", han + "1", true}, // 11 columns: held
+        {"TIMPUL UNIVERSAL : ORA = ", "", 20, 81, "7", "7", true},
+        {"TIMPUL UNIVERSAL : ORA = ", across, 80, 33, std::string(12, bs[0]) + "7", across_erased,
+         true},
+        {"TIMPUL UNIVERSAL : ORA = ", across, 100, 120, std::string(12, bs[0]) + "7", across_erased,
+         false},
+    };
+    for (const auto& c : cases) {
+        ScriptedDevice device({c.typed, c.after + "\r"});
+        device.utf8 = true;
+        device.columns = c.from;
+        device.resizes_before = {{1, c.to}};
+        std::string line;
+        run_console(device, [&] {
+            console_write(c.prompt);
+            console_edit_line();
+            const InputLine& typed = console_input_line();
+            line = std::string(typed.text.begin(), typed.text.begin() + typed.end - 2);
+        });
+        const std::string what = c.prompt + "|" + c.typed + "| " + std::to_string(c.from) + " to " +
+                                 std::to_string(c.to);
+        EXPECT_EQ(line, c.line) << what;
+        ASSERT_TRUE(device.output.ends_with("\r\n")) << what;
+        const std::string output = device.output.substr(0, device.output.size() - 2);
+        const std::size_t redraw = output.find("\r\n" + c.prompt);
+        EXPECT_EQ(redraw != std::string::npos, c.redrawn) << what;
+        // What the new width shows from the line's last drawing on.
+        const std::string drawn = redraw == std::string::npos ? output : output.substr(redraw + 2);
+        TerminalModel shown(c.to, true);
+        shown.play(drawn);
+        EXPECT_EQ(shown.error, "") << what;
+        TerminalModel fresh(c.to, true);
+        fresh.play(typed_as_is(c.prompt, line, true));
+        EXPECT_EQ(shown.rows(), fresh.rows()) << what;
+        EXPECT_EQ(shown.cursor(), fresh.cursor()) << what;
+        if (!c.redrawn) {
+            // Nothing moved: the old width shows the same.
+            TerminalModel before(c.from, true);
+            before.play(drawn);
+            TerminalModel typed_before(c.from, true);
+            typed_before.play(typed_as_is(c.prompt, line, true));
+            EXPECT_EQ(before.rows(), typed_before.rows()) << what;
+        }
+    }
+}
+
 } // namespace

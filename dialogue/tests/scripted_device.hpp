@@ -2,6 +2,7 @@
 // the program that throws instead of exiting.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,8 @@ struct ProgramEnded {
 
 // The input is a list of chunks: the bytes of one chunk arrive together, and between
 // two chunks there is a pause longer than any wait of the console (a lone Esc is told
-// from a sequence by such a pause), in which the program may be stopped and continued.
+// from a sequence by such a pause), in which the program may be stopped and continued
+// or the terminal resized.
 class ScriptedDevice final : public ConsoleDevice {
 public:
     explicit ScriptedDevice(std::vector<std::string> chunks, bool terminal_input = true,
@@ -30,6 +32,13 @@ public:
         while (chunk < input.size()) {
             if (offset == 0 && std::erase(resumes_before, chunk) > 0) {
                 return byte_resumed;
+            }
+            const auto resize = std::find_if(resizes_before.begin(), resizes_before.end(),
+                                             [&](const auto& r) { return r.first == chunk; });
+            if (offset == 0 && resize != resizes_before.end()) {
+                columns = resize->second;
+                resizes_before.erase(resize);
+                return byte_resized;
             }
             if (offset < input[chunk].size()) {
                 return static_cast<unsigned char>(input[chunk][offset++]);
@@ -74,6 +83,8 @@ public:
     bool utf8 = false; // the terminal sends UTF-8
     // Chunks before which the program is stopped and continued (each once).
     std::vector<std::size_t> resumes_before;
+    // Chunks before which the terminal takes a new width: chunk and columns (each once).
+    std::vector<std::pair<std::size_t, int>> resizes_before;
 
 private:
     std::vector<std::string> input;

@@ -75,6 +75,22 @@ def table_rows(lines):
     return lines[first : lines.index(CREDIT_TABLE.rstrip(), first) + 1]
 
 
+def piped_table(answers):
+    """The result table for the answers, from the program with piped input."""
+    piped = run_piped([PROGRAM], "".join(a + "\n" for a in ["", *answers, ""]).encode())
+    return table_rows(piped.output.decode().split("\r\n"))
+
+
+def answer_the_rest(t, answers):
+    """Enter after the first answer, then the other five; the screen with the table."""
+    t.send_keys("Enter")
+    for prompt, answer in zip(PROMPTS[1:], answers[1:]):
+        t.wait_for_text(prompt.strip())
+        t.send_text(answer)
+        t.send_keys("Enter")
+    return t.wait_for_text(CREDIT_TABLE.strip())
+
+
 class StopAndContinue(unittest.TestCase):
     maxDiff = None
 
@@ -83,8 +99,7 @@ class StopAndContinue(unittest.TestCase):
         # `fg`, then 99: the screen shows the prompt and 1999 again, the keys are
         # read raw as before, and the table is the one for 1999.
         answers = ["1999", "1", "1", "12", "0", "0"]
-        piped = run_piped([PROGRAM], "".join(a + "\n" for a in ["", *answers, ""]).encode())
-        wanted = table_rows(piped.output.decode().split("\r\n"))
+        wanted = piped_table(answers)
         with TmuxSession(["bash", "--norc", "--noprofile", "-i"], cols=80, rows=50) as t:
             t.wait_until(lambda lines: any("$" in line for line in lines))
             t.send_text(PROGRAM)
@@ -107,15 +122,52 @@ class StopAndContinue(unittest.TestCase):
             t.send_text("99")
             screen = t.wait_until(lambda lines: lines[-1] == PROMPTS[0] + "1999")
             self.assertEqual(screen[-1], PROMPTS[0] + "1999")
-            t.send_keys("Enter")
-            for prompt, answer in zip(PROMPTS[1:], answers[1:]):
-                t.wait_for_text(prompt.strip())
-                t.send_text(answer)
-                t.send_keys("Enter")
-            screen = t.wait_for_text(CREDIT_TABLE.strip())
+            screen = answer_the_rest(t, answers)
             self.assertEqual(table_rows(screen), wanted, "the table for 1999")
             t.send_keys("Enter")
             t.wait_until(lambda lines: lines[-1].endswith("$"))
+
+
+class Resize(unittest.TestCase):
+    maxDiff = None
+
+    def test_window_widened_while_typing(self):
+        # Forty 1s typed after the prompt in a window 40 columns wide, wrapped onto
+        # a second row; the window widened to 80 (tmux joins the rows again), then
+        # Esc and 2000: the prompt and the typed line are drawn again on a new line,
+        # erased there, and the screen shows what is taken, 2000.
+        answers = ["2000", "1", "1", "12", "0", "0"]
+        wanted = piped_table(answers)
+        typed = PROMPTS[0] + "1" * 40
+        answer_line = PROMPTS[0] + "2000"
+
+        def ends_with(*tail):
+            return lambda lines: lines[-len(tail) :] == list(tail)
+
+        with TmuxSession([PROGRAM], cols=40, rows=50) as t:
+            t.wait_for_text(TITLE_LINES[-1][40:])  # the title's last line, wrapped
+            t.send_keys("Enter")
+            t.wait_for_text(PROMPTS[0].strip())
+            t.send_text("1" * 40)
+            t.wait_until(lambda lines: lines == [typed[:40], typed[40:]])
+            t._tmux("resize-window", "-t", "e2e", "-x", "80")
+            # tmux may bring back lines from above the cleared screen: the rows
+            # that count are the last ones.
+            screen = t.wait_until(ends_with(typed, typed))
+            self.assertEqual(screen[-2:], [typed, typed], "the line drawn again at the new width")
+            t.send_keys("Escape")
+            screen = t.wait_until(ends_with(typed, PROMPTS[0].rstrip()))
+            self.assertEqual(screen[-2:], [typed, PROMPTS[0].rstrip()], "Esc erases the line drawn again")
+            t.send_text("2000")
+            screen = t.wait_until(ends_with(typed, answer_line))
+            self.assertEqual(screen[-2:], [typed, answer_line])
+            self.assertEqual(t.cursor(), (len(answer_line), len(screen) - 1), "the cursor after 2000")
+            screen = answer_the_rest(t, answers)
+            answered = screen.index(answer_line)
+            self.assertEqual(screen[answered - 1 : answered + 2], [typed, answer_line, PROMPTS[1] + "1"])
+            self.assertEqual(table_rows(screen), wanted, "the table for 2000")
+            t.send_keys("Enter")
+            self.assertEqual(t.wait_exit(), 0, "exit status")
 
 
 if __name__ == "__main__":
