@@ -11,14 +11,20 @@
 
 namespace planete {
 
+void moon_place(JulianDate jd, const WarningSink& warnings, EquatorialPosition& place) {
+    double longitude = 0.0;
+    double latitude = 0.0;
+    moon_ecliptic(jd, longitude, latitude);
+    moon_equatorial(jd, longitude, latitude, place, warnings);
+    place.right_ascension = place.right_ascension / 15.0;
+}
+
+double sun_distance(const SunVector& sun) { return std::hypot(sun.x, sun.y, sun.z); }
+
 void body_place(Body body, JulianDate jd, const WarningSink& warnings, BodyPlace& place) {
     if (body == Body::moon) {
         // 3.
-        double longitude = 0.0;
-        double latitude = 0.0;
-        moon_ecliptic(jd, longitude, latitude);
-        moon_equatorial(jd, longitude, latitude, place.position, warnings);
-        place.position.right_ascension = place.position.right_ascension / 15.0;
+        moon_place(jd, warnings, place.position);
         place.distance = moon_distance(jd);
         return;
     }
@@ -28,7 +34,7 @@ void body_place(Body body, JulianDate jd, const WarningSink& warnings, BodyPlace
     if (body == Body::sun) {
         // 1.
         place.position = sun_place;
-        place.distance = std::hypot(sun.x, sun.y, sun.z);
+        place.distance = sun_distance(sun);
         return;
     }
     // 2.

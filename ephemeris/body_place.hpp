@@ -33,4 +33,13 @@ struct BodyPlace {
 // callers of the library see them as a Status.
 void body_place(Body body, JulianDate jd, const WarningSink& warnings, BodyPlace& place);
 
+// The Moon's geocentric place of the date, right ascension in hours: moon_ecliptic,
+// moon_equatorial, then the right ascension divided by 15 (compute_instant's steps
+// 5 to 7).
+void moon_place(JulianDate jd, const WarningSink& warnings, EquatorialPosition& place);
+
+// The Sun's distance, AU: the length of its vector, by hypot, which cannot overflow
+// where the squares would, so that it adds no fault of its own.
+double sun_distance(const SunVector& sun);
+
 } // namespace planete

@@ -2,13 +2,9 @@
 
 #include "common/fp_fault.hpp"
 #include "common/types.hpp"
-#include "moon/moon_equatorial.hpp"
-#include "planets/planet_position.hpp"
-
-#include <cmath>
-
-#include "moon/moon_ecliptic.hpp"
+#include "ephemeris/body_place.hpp"
 #include "planets/planet_elements.hpp"
+#include "planets/planet_position.hpp"
 #include "sun/sun_position.hpp"
 
 namespace planete {
@@ -19,9 +15,7 @@ Status compute_instant(JulianDate jd, const WarningSink& warnings, InstantRecord
         // 2. The Sun.
         SunVector sun_vector{};
         sun_position(jd, sun_vector, record.sun);
-        // By hypot, which cannot overflow where the squares would: the
-        // length adds no fault of its own to those of the chain.
-        record.sun_distance = std::hypot(sun_vector.x, sun_vector.y, sun_vector.z);
+        record.sun_distance = sun_distance(sun_vector);
         // 3. The mean elements.
         PlanetTable<PlanetElements> elements{};
         planet_elements(jd, elements);
@@ -30,14 +24,9 @@ Status compute_instant(JulianDate jd, const WarningSink& warnings, InstantRecord
             planet_position(elements[p], jd, sun_vector, p, record.planets[p], record.magnitudes,
                             record.geometry[p]);
         }
-        // 5. The Moon in ecliptic coordinates.
-        double longitude = 0.0;
-        double latitude = 0.0;
-        moon_ecliptic(jd, longitude, latitude);
-        // 6. The Moon in equatorial coordinates.
-        moon_equatorial(jd, longitude, latitude, record.moon, warnings);
-        // 7. The Moon's right ascension in hours.
-        record.moon.right_ascension = record.moon.right_ascension / 15.0;
+        // 5. to 7. The Moon in ecliptic, then equatorial coordinates, its right
+        // ascension in hours.
+        moon_place(jd, warnings, record.moon);
     } catch (const FloatingFault& fault) {
         return Status{fault.number, fault.location};
     }
