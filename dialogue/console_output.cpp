@@ -33,6 +33,15 @@ void note_shown(std::string_view bytes) {
     }
 }
 
+// The cursor after `columns` cells written on its row: held after the last cell.
+void advance_cells(CursorPlace& p, int columns) {
+    p.cell += columns;
+    if (p.cell >= console_state.row_cells) {
+        p.cell = console_state.row_cells - 1;
+        p.held = true;
+    }
+}
+
 void at_line_start() {
     console_state.cursor.column = 0;
     console_state.cursor.cell = 0;
@@ -117,11 +126,7 @@ CursorPlace draw_character(std::string_view bytes, int columns) {
     }
     if (columns > 0) {
         p.column += columns;
-        p.cell += columns;
-        if (p.cell >= console_state.row_cells) {
-            p.cell = console_state.row_cells - 1;
-            p.held = true;
-        }
+        advance_cells(p, columns);
     }
     return start;
 }
@@ -182,12 +187,7 @@ void blank_cells(const CursorPlace& start, int columns) {
     for (int k = 0; k < columns; ++k) {
         out_bytes(" ");
     }
-    CursorPlace& p = console_state.cursor;
-    p.cell += columns;
-    if (p.cell >= console_state.row_cells) {
-        p.cell = console_state.row_cells - 1;
-        p.held = true;
-    }
+    advance_cells(console_state.cursor, columns);
     move_cursor(start);
 }
 

@@ -69,9 +69,7 @@ public:
         const ConsoleState& s = console_state;
         std::memcpy(shown, s.shown, s.shown_length);
         shown_length = s.shown_length;
-        std::memcpy(before_line, s.last_drawn, s.last_drawn_length);
-        before_line_length = s.last_drawn_length;
-        before_line_start = s.last_drawn_start;
+        note_prompt_end();
         first_row = s.cursor.row;
     }
 
@@ -97,6 +95,14 @@ private:
     }
     void draw_new(bool final);
     CursorPlace draw(const Letter& letter);
+    // Takes note of the prompt's last character, drawn again when the cursor goes back
+    // to the right margin after it.
+    void note_prompt_end() {
+        const ConsoleState& s = console_state;
+        std::memcpy(before_line, s.last_drawn, s.last_drawn_length);
+        before_line_length = s.last_drawn_length;
+        before_line_start = s.last_drawn_start;
+    }
 
     int first_row;    // the terminal row where the line's prompt ends
     int drawn = 0;    // bytes drawn; the rest begin a character still arriving
@@ -300,9 +306,7 @@ void Editor::redraw() {
     refresh_row_cells();
     first_row = console_state.cursor.row;
     put_text(std::string_view(shown, shown_length));
-    std::memcpy(before_line, console_state.last_drawn, console_state.last_drawn_length);
-    before_line_length = console_state.last_drawn_length;
-    before_line_start = console_state.last_drawn_start;
+    note_prompt_end();
     for (int k = 0; k < count; ++k) {
         letters[k].before = console_state.cursor;
         letters[k].start = draw(letters[k]);
