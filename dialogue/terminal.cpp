@@ -143,8 +143,8 @@ void make_raw(termios& t) {
 // report success. The message goes to standard error (nowhere if that is closed too).
 [[noreturn]] void stop_without_output() {
     terminal_restore();
-    constexpr char message[] = "planete: iesirea nu mai poate fi scrisa\n";
-    [[maybe_unused]] const ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
+    [[maybe_unused]] const ssize_t ignored =
+        write(STDERR_FILENO, output_lost_message.data(), output_lost_message.size());
     std::_Exit(1);
 }
 

@@ -4,7 +4,13 @@
 // terminal_windows.cpp (the Windows console).
 #pragma once
 
+#include <string_view>
+
 #include "dialogue/console_device.hpp"
+
+// What the program says on standard error when its output can no longer be written
+// (or is closed from the start), before it ends with 1.
+inline constexpr std::string_view output_lost_message = "planete: iesirea nu mai poate fi scrisa\n";
 
 // Arms the handlers of the events that end the program (signals on POSIX, console
 // control events on Windows) and of an uncaught exception, and puts the input

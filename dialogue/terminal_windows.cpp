@@ -82,9 +82,9 @@ extern "C" void on_abort(int) { terminal_restore(); }
 // cannot go on, and ending with 0 would report success.
 [[noreturn]] void output_lost() {
     terminal_restore();
-    constexpr char message[] = "planete: iesirea nu mai poate fi scrisa\n";
     DWORD written = 0;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), message, sizeof message - 1, &written, nullptr);
+    WriteFile(GetStdHandle(STD_ERROR_HANDLE), output_lost_message.data(),
+              static_cast<DWORD>(output_lost_message.size()), &written, nullptr);
     std::_Exit(1);
 }
 
