@@ -45,11 +45,6 @@ struct Seen {
     bool progress = false;
 };
 
-bool refuse(UsageError& error, std::string_view argument, std::string reason) {
-    error = UsageError{std::string(argument), std::move(reason)};
-    return false;
-}
-
 // A whole number of decimal digits alone, from low to high.
 template <class Whole> bool read_whole(std::string_view text, Whole low, Whole high, Whole& value) {
     if (text.empty() || text.size() > 12) {
@@ -88,8 +83,7 @@ bool read_progress(std::string_view arg, Options& options, Seen& seen, UsageErro
 }
 
 bool read_instant(std::string_view text, Instant& instant, UsageError& error) {
-    const ParseResult result = parse_instant(text, instant);
-    return result.ok || refuse(error, text, result.reason);
+    return refuse_value(error, text, parse_instant(text, instant));
 }
 
 bool apply_value(Valued which, std::string_view name, std::string_view value, Options& options,
@@ -100,10 +94,9 @@ bool apply_value(Valued which, std::string_view name, std::string_view value, Op
                  : which == Valued::jobs ? &seen.jobs
                  : which == Valued::step ? &seen.step
                                          : &seen.test_block;
-    if (*flag) {
-        return refuse(error, name, "optiunea apare de doua ori");
+    if (!take_once(*flag, name, error)) {
+        return false;
     }
-    *flag = true;
     switch (which) {
     case Valued::format:
         if (value == "csv" || value == "text") {
@@ -115,10 +108,8 @@ bool apply_value(Valued which, std::string_view name, std::string_view value, Op
         return read_instant(value, options.range.from, error);
     case Valued::to:
         return read_instant(value, options.range.to, error);
-    case Valued::step: {
-        const ParseResult result = parse_step(value, options.range.step_microseconds);
-        return result.ok || refuse(error, value, result.reason);
-    }
+    case Valued::step:
+        return refuse_value(error, value, parse_step(value, options.range.step_microseconds));
     case Valued::jobs:
         return read_whole(value, 1, most_jobs, options.jobs) ||
                refuse(error, value, "--jobs ia un numar intreg de la 1 la 256");

@@ -49,13 +49,8 @@ constexpr std::array<std::array<KindName, 2>, 4> state_names = {{
       {"mereu_sub_-18_grd", "mereu sub -18 grd"}}},
 }};
 
-// Room for a date, [-]YYYYY-MM-DD, its end and what the compiler cannot rule out.
-constexpr std::size_t date_text_size = 48;
-
-void format_date(const CivilDate& date, std::span<char, date_text_size> out) {
-    std::snprintf(out.data(), out.size(), "%s%04d-%02d-%02d", date.year < 0 ? "-" : "",
-                  date.year < 0 ? -date.year : date.year, date.month, date.day);
-}
+// Room for a date, [-]YYYYY-MM-DD, and its end.
+constexpr std::size_t date_text_size = 16;
 
 // One row: an event (with its times and azimuth) or a state (kind only).
 struct EventRow {
@@ -139,8 +134,7 @@ EventTime event_time(JulianDate jd, std::int64_t n, int offset_minutes) {
 }
 
 void format_time_of_day(int second, std::span<char, time_of_day_size> out) {
-    std::snprintf(out.data(), out.size(), "%02d:%02d:%02d", second / 3600, second / 60 % 60,
-                  second % 60);
+    *put_time_of_day(out.data(), second / 3600, second / 60 % 60, second % 60) = '\0';
 }
 
 void write_events_csv_header(std::FILE* out) {
@@ -159,7 +153,7 @@ void write_events_of_days(std::FILE* out, OutputFormat format, const InstantRang
     const std::int64_t last = day_number(days.to.civil.date);
     for (std::int64_t n = first; n <= last; ++n) {
         char date[date_text_size];
-        format_date(civil_date(n), date);
+        *put_date(date, civil_date(n)) = '\0';
         DayEvents events{};
         const planete::Status status =
             planete::day_events(local_day_start(n, options.offset_minutes), options.place, events);

@@ -8,8 +8,8 @@
 #include "tabel/arguments.hpp"
 #include <planete/observer.hpp>
 
-// Room for a time of day, HH:MM:SS, its end and what the compiler cannot rule out.
-inline constexpr std::size_t time_of_day_size = 40;
+// Room for a time of day, HH:MM:SS, and its end.
+inline constexpr std::size_t time_of_day_size = 9;
 
 // An event's instant rounded to the second, as the local day and the universal
 // time tell it.

@@ -208,6 +208,25 @@ planete::JulianDate instant_julian_date(const Instant& instant) {
         static_cast<std::int16_t>(c.date.year), second);
 }
 
+char* put_date(char* out, const CivilDate& date) {
+    if (date.year < 0) {
+        *out++ = '-';
+    }
+    out = put_digits(out, date.year < 0 ? -date.year : date.year, 4);
+    *out++ = '-';
+    out = put_digits(out, date.month, 2);
+    *out++ = '-';
+    return put_digits(out, date.day, 2);
+}
+
+char* put_time_of_day(char* out, int hour, int minute, int second) {
+    out = put_digits(out, hour, 2);
+    *out++ = ':';
+    out = put_digits(out, minute, 2);
+    *out++ = ':';
+    return put_digits(out, second, 2);
+}
+
 std::size_t format_instant(const Instant& instant, std::span<char, instant_text_size> out) {
     char* p = out.data();
     if (!instant.is_civil) {
@@ -216,23 +235,10 @@ std::size_t format_instant(const Instant& instant, std::span<char, instant_text_
         p = std::to_chars(p, out.data() + out.size(), instant.julian, std::chars_format::fixed).ptr;
         return static_cast<std::size_t>(p - out.data());
     }
-    // YYYY-MM-DDTHH:MM:SS: the year with at least four digits and a sign
-    // when negative, the rest with two.
     const CivilInstant& c = instant.civil;
-    if (c.date.year < 0) {
-        *p++ = '-';
-    }
-    p = put_digits(p, c.date.year < 0 ? -c.date.year : c.date.year, 4);
-    *p++ = '-';
-    p = put_digits(p, c.date.month, 2);
-    *p++ = '-';
-    p = put_digits(p, c.date.day, 2);
+    p = put_date(p, c.date);
     *p++ = 'T';
-    p = put_digits(p, c.hour, 2);
-    *p++ = ':';
-    p = put_digits(p, c.minute, 2);
-    *p++ = ':';
-    p = put_digits(p, static_cast<int>(c.microsecond / 1'000'000), 2);
+    p = put_time_of_day(p, c.hour, c.minute, static_cast<int>(c.microsecond / 1'000'000));
     int fraction = static_cast<int>(c.microsecond % 1'000'000);
     if (fraction != 0) {
         int decimals = 6;

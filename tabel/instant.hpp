@@ -50,6 +50,13 @@ ParseResult parse_instant(std::string_view text, Instant& instant);
 // the dialogue makes (hour, minute, 0, 0, day, month, year, second).
 planete::JulianDate instant_julian_date(const Instant& instant);
 
+// Writes the date as [-]YYYY-MM-DD: the year with at least four digits and a
+// sign when negative. Returns the end.
+char* put_date(char* out, const CivilDate& date);
+
+// Writes HH:MM:SS. Returns the end.
+char* put_time_of_day(char* out, int hour, int minute, int second);
+
 // Writes the instant as text that parse_instant reads back to the same
 // instant: YYYY-MM-DDTHH:MM:SS[.f...] (decimals without trailing zeros) or
 // JD<shortest decimal of the value, without exponent>. Returns the length.

@@ -33,3 +33,13 @@ char* put_left(char* out, const char* text, int width) {
     }
     return out;
 }
+
+char* put_text(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+char* put_csv_number(char* out, double value) {
+    *out++ = ',';
+    return put_shortest(out, value);
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 // Most characters of a shortest double: "-2.2250738585072014e-308".
 inline constexpr std::size_t shortest_size = 24;
@@ -28,3 +29,9 @@ char* put_fixed(char* out, double value, int width, int decimals);
 // Writes the text left-justified in a field of `width` characters, as
 // printf's %-*s. Returns the end.
 char* put_left(char* out, const char* text, int width);
+
+// Writes the text at out. Returns the end.
+char* put_text(char* out, std::string_view text);
+
+// Writes a comma and value in the shortest form: one CSV field. Returns the end.
+char* put_csv_number(char* out, double value);

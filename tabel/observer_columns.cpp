@@ -1,6 +1,5 @@
 #include "tabel/observer_columns.hpp"
 
-#include <cstring>
 #include <string_view>
 
 #include "tabel/body_names.hpp"
@@ -13,16 +12,6 @@ using planete::planet_of;
 namespace {
 
 constexpr double arcseconds_per_degree = 3600.0;
-
-char* put_text(char* out, std::string_view text) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-}
-
-char* put_number(char* out, double value) {
-    *out++ = ',';
-    return put_shortest(out, value);
-}
 
 // A space and the value with six decimals in a field of `width`.
 char* put_field(char* out, double value, int width, int decimals) {
@@ -115,24 +104,24 @@ std::string observer_csv_header(const ObserverOptions& options) {
 char* put_observer_csv(char* out, const ObserverColumns& columns) {
     if (columns.has_place) {
         for (const Body body : all_bodies) {
-            out = put_number(out, columns.altitude[body]);
-            out = put_number(out, columns.azimuth[body]);
+            out = put_csv_number(out, columns.altitude[body]);
+            out = put_csv_number(out, columns.azimuth[body]);
         }
     }
     if (columns.has_phases) {
         for (const Body body : all_bodies) {
             if (has_elongation(body)) {
-                out = put_number(out, columns.elongation[body]);
+                out = put_csv_number(out, columns.elongation[body]);
                 *out++ = ',';
                 out = put_text(out, side(columns.east[body]));
             }
             if (body == Body::moon) {
-                out = put_number(out, columns.moon_phase_angle);
+                out = put_csv_number(out, columns.moon_phase_angle);
             }
             if (has_elongation(body)) {
-                out = put_number(out, columns.illuminated[body]);
+                out = put_csv_number(out, columns.illuminated[body]);
             }
-            out = put_number(out, columns.diameter[body]);
+            out = put_csv_number(out, columns.diameter[body]);
         }
     }
     return out;

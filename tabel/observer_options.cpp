@@ -65,15 +65,6 @@ std::string_view next_field(std::string_view& text, bool& more) {
     return field;
 }
 
-bool refuse(UsageError& error, std::string_view argument, std::string reason) {
-    error = UsageError{std::string(argument), std::move(reason)};
-    return false;
-}
-
-bool refuse_value(UsageError& error, std::string_view value, const ParseResult& result) {
-    return result.ok || refuse(error, value, result.reason);
-}
-
 // A plain number within [lowest, highest].
 ParseResult parse_bounded(std::string_view text, double lowest, double highest, double& value,
                           const char* range_reason) {
@@ -183,10 +174,9 @@ bool apply_observer_option(ObserverOption option, std::string_view name, std::st
                  : option == ObserverOption::pressure    ? &options.has_pressure
                  : option == ObserverOption::temperature ? &options.has_temperature
                                                          : &options.phases;
-    if (*seen) {
-        return refuse(error, name, "optiunea apare de doua ori");
+    if (!take_once(*seen, name, error)) {
+        return false;
     }
-    *seen = true;
     switch (option) {
     case ObserverOption::place:
         return refuse_value(error, value, parse_place(value, options.place));

@@ -1,7 +1,6 @@
 #include "tabel/row_output.hpp"
 
 #include <array>
-#include <cstring>
 
 #include "tabel/body_names.hpp"
 
@@ -24,16 +23,6 @@ constexpr std::string_view text_heading =
     "corp       alfa (h)  delta (grd)    magn     r (UA)     d (UA)  faza (grd)\n";
 
 const BodyName& names_of(PlanetIndex p) { return name_of(static_cast<planete::Body>(p)); }
-
-char* put_text(char* out, std::string_view text) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
-}
-
-char* put_number(char* out, double value) {
-    *out++ = ',';
-    return put_shortest(out, value);
-}
 
 // " %10.6f %12.6f": a body's right ascension and declination in a text line.
 char* put_place(char* out, const EquatorialPosition& place) {
@@ -61,18 +50,18 @@ std::string csv_header() {
 
 char* put_csv_row(char* out, std::string_view instant, JulianDate jd, const InstantRecord& record) {
     out = put_text(out, instant);
-    out = put_number(out, jd.days);
+    out = put_csv_number(out, jd.days);
     for (const PlanetIndex p : all_planets) {
-        out = put_number(out, record.planets[p].right_ascension);
-        out = put_number(out, record.planets[p].declination);
-        out = put_number(out, record.magnitudes[p]);
-        out = put_number(out, record.geometry[p].r);
-        out = put_number(out, record.geometry[p].delta);
-        out = put_number(out, record.geometry[p].phase_angle);
+        out = put_csv_number(out, record.planets[p].right_ascension);
+        out = put_csv_number(out, record.planets[p].declination);
+        out = put_csv_number(out, record.magnitudes[p]);
+        out = put_csv_number(out, record.geometry[p].r);
+        out = put_csv_number(out, record.geometry[p].delta);
+        out = put_csv_number(out, record.geometry[p].phase_angle);
     }
     for (const EquatorialPosition* body : {&record.sun, &record.moon}) {
-        out = put_number(out, body->right_ascension);
-        out = put_number(out, body->declination);
+        out = put_csv_number(out, body->right_ascension);
+        out = put_csv_number(out, body->declination);
     }
     *out++ = '\n';
     return out;
