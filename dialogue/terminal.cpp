@@ -69,7 +69,32 @@ void die_by_signal(int sig) {
     raise_with_default_action(sig);
 }
 
+// The signals that the program was started with ignored (nohup, a parent's choice):
+// set once before any handler is armed, read by the handlers.
+sigset_t ignored_at_start;
+
 extern "C" void on_fatal_signal(int sig) { die_by_signal(sig); }
+
+// Sent by kill, sigqueue or tgkill from another process, rather than raised by the
+// program's own execution (a fault) or by the program itself (abort, raise).
+bool sent_by_another_process(const siginfo_t& info) {
+    const bool sent = info.si_code == SI_USER || info.si_code == SI_QUEUE
+#ifdef SI_TKILL
+                      || info.si_code == SI_TKILL
+#endif
+        ;
+    return sent && info.si_pid != getpid();
+}
+
+// A fault cannot be ignored (the system ends the program all the same), so its handler
+// is always armed; the same signal sent from outside keeps the ignore the program was
+// started with.
+extern "C" void on_fault(int sig, siginfo_t* info, void*) {
+    if (sigismember(&ignored_at_start, sig) == 1 && sent_by_another_process(*info)) {
+        return;
+    }
+    die_by_signal(sig);
+}
 
 extern "C" void on_interrupt(int) { raise_and_wake(interrupt_pending); }
 
@@ -101,11 +126,9 @@ extern "C" void on_continue(int) {
     raise_and_wake(resumed_pending);
 }
 
-// Installs a handler; a signal that the program was started with ignored stays ignored
-// where keep_ignored is set (nohup, background jobs).
-void arm(int sig, void (*handler)(int), bool keep_ignored) {
-    // A stack of its own for the handlers, so that a stack overflow (SIGSEGV) still
-    // restores the terminal.
+// Gives the handlers a stack of their own, so that a stack overflow (SIGSEGV) still
+// restores the terminal.
+void set_signal_stack() {
     alignas(16) static char signal_stack[64 * 1024];
     static bool stack_set = false;
     if (!stack_set) {
@@ -114,8 +137,13 @@ void arm(int sig, void (*handler)(int), bool keep_ignored) {
         stack.ss_size = sizeof signal_stack;
         stack_set = sigaltstack(&stack, nullptr) == 0;
     }
-    struct sigaction old {};
-    if (keep_ignored && sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) {
+}
+
+// Installs a handler; a signal that the program was started with ignored stays ignored
+// where keep_ignored is set (nohup, background jobs).
+void arm(int sig, void (*handler)(int), bool keep_ignored) {
+    set_signal_stack();
+    if (keep_ignored && sigismember(&ignored_at_start, sig) == 1) {
         return;
     }
     struct sigaction action {};
@@ -123,6 +151,70 @@ void arm(int sig, void (*handler)(int), bool keep_ignored) {
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_ONSTACK; // no SA_RESTART: a SIGINT ends a waiting poll
     sigaction(sig, &action, nullptr);
+}
+
+// Installs the handler of a signal that ends the program: the terminal is restored
+// and the program dies by that signal. No other signal is taken meanwhile, so the
+// first one decides how the program ends.
+void arm_ending(int sig, bool keep_ignored) {
+    set_signal_stack();
+    if (keep_ignored && sigismember(&ignored_at_start, sig) == 1) {
+        return;
+    }
+    struct sigaction action {};
+    sigfillset(&action.sa_mask);
+    if (keep_ignored) {
+        action.sa_handler = on_fatal_signal;
+        action.sa_flags = SA_ONSTACK;
+    } else {
+        action.sa_sigaction = on_fault;
+        action.sa_flags = SA_ONSTACK | SA_SIGINFO;
+    }
+    sigaction(sig, &action, nullptr);
+}
+
+// Notes the signals that the program was started with ignored.
+void note_ignored_signals() {
+    sigemptyset(&ignored_at_start);
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) == 0 && (old.sa_flags & SA_SIGINFO) == 0 &&
+            old.sa_handler == SIG_IGN) {
+            sigaddset(&ignored_at_start, sig);
+        }
+    }
+}
+
+// Every signal whose default action ends the process has a handler that gives the
+// terminal its settings back first; only SIGKILL and SIGSTOP cannot be caught.
+// Those sent from outside, and the limits of the process (SIGXCPU, SIGXFSZ), keep an
+// ignore the program was started with.
+void arm_ending_signals() {
+    for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
+                    SIGVTALRM, SIGPROF}) {
+        arm_ending(sig, true);
+    }
+#ifdef SIGPOLL // SIGIO
+    arm_ending(SIGPOLL, true);
+#endif
+#ifdef SIGPWR
+    arm_ending(SIGPWR, true);
+#endif
+#ifdef SIGSTKFLT
+    arm_ending(SIGSTKFLT, true);
+#endif
+#ifdef SIGEMT
+    arm_ending(SIGEMT, true);
+#endif
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
+        arm_ending(sig, true);
+    }
+#endif
+    // The faults, and abort.
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
+        arm_ending(sig, false);
+    }
 }
 
 [[noreturn]] void on_terminate() {
@@ -256,10 +348,12 @@ void TerminalDevice::write_bytes(std::string_view bytes) {
         } else if (count < 0 && errno == EAGAIN) {
             pollfd fd{output_fd, POLLOUT, 0};
             poll(&fd, 1, -1);
-        } else if (count < 0 && errno == EPIPE) {
+        } else if (count < 0 && errno == EPIPE && sigismember(&ignored_at_start, SIGPIPE) != 1) {
             die_by_signal(SIGPIPE); // when SIGPIPE was blocked
         } else {
-            stop_without_output(); // a full disk, an I/O error
+            // A full disk, an I/O error, a file size limit or a closed pipe whose
+            // signal the program was started with ignored.
+            stop_without_output();
         }
     }
 }
@@ -324,17 +418,13 @@ void terminal_setup() {
             fcntl(fd, F_SETFD, FD_CLOEXEC);
         }
     }
+    note_ignored_signals();
     std::set_terminate(on_terminate);
     arm(SIGINT, on_interrupt, true);
     if (device.output_terminal) {
         arm(SIGWINCH, on_resize, false);
     }
-    for (int sig : {SIGTERM, SIGHUP, SIGQUIT}) {
-        arm(sig, on_fatal_signal, true);
-    }
-    for (int sig : {SIGPIPE, SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL}) {
-        arm(sig, on_fatal_signal, false);
-    }
+    arm_ending_signals();
     if (device.input_terminal && tcgetattr(input_fd, &saved_settings) == 0) {
         raw_settings = saved_settings;
         make_raw(raw_settings);

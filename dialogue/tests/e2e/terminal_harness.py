@@ -48,6 +48,12 @@ tmux (a private server, killed on close):
         t.cursor()                         # (x, y) of the pane's cursor, 0-based
         t.stty_now()                       # `stty -a` of the pane's terminal now
 
+Every program the harness starts meets each signal with its default action and
+none blocked (default_signals), as a shell started from a login would give it:
+Python starts with SIGPIPE and SIGXFSZ ignored, a child inherits an ignore across
+exec, and a shell cannot undo it. A test that starts a program itself passes
+preexec_fn=default_signals.
+
 SKIP_RETURN_CODE (77) is what a test exits with when a tool it needs is missing.
 """
 
@@ -77,6 +83,19 @@ CHAR_PAUSE = 0.03
 # Guards against a hang, not limits on speed.
 EXPECT_TIMEOUT = 10.0
 EXIT_TIMEOUT = 20.0
+
+
+def default_signals():
+    """Sets every signal to its default action and unblocks them all; for a child
+    between fork and exec (subprocess's preexec_fn)."""
+    for sig in signal.valid_signals():
+        if sig in (signal.SIGKILL, signal.SIGSTOP):
+            continue
+        try:
+            signal.signal(sig, signal.SIG_DFL)
+        except (OSError, ValueError):
+            pass  # one that the C library keeps for itself
+    signal.pthread_sigmask(signal.SIG_SETMASK, [])
 
 
 @dataclass
@@ -127,6 +146,7 @@ class PtySession:
         if self.pid == 0:  # child: the pseudo-terminal becomes its terminal
             try:
                 resource.setrlimit(resource.RLIMIT_CORE, (0, 0))  # no core file from a crash
+                default_signals()
                 os.login_tty(slave_for_child)
                 os.execve(argv[0], list(argv), environment)
             finally:
@@ -255,7 +275,9 @@ def run_piped(argv, data, stdin_kind="pipe", timeout=EXIT_TIMEOUT):
         else:
             feed = {"input": data}
         try:
-            done = subprocess.run(list(argv), capture_output=True, timeout=timeout, **feed)
+            done = subprocess.run(
+                list(argv), capture_output=True, timeout=timeout, preexec_fn=default_signals, **feed
+            )
         except subprocess.TimeoutExpired as e:
             result.timed_out = True
             result.output = e.stdout or b""
@@ -311,7 +333,12 @@ class TmuxSession:
 
     def _tmux(self, *args):
         done = subprocess.run(
-            ["tmux", "-L", self.socket, *args], env=self.env, capture_output=True, text=True, timeout=EXPECT_TIMEOUT
+            ["tmux", "-L", self.socket, *args],
+            env=self.env,
+            capture_output=True,
+            text=True,
+            timeout=EXPECT_TIMEOUT,
+            preexec_fn=default_signals,  # the server, and through it the pane's program
         )
         if done.returncode != 0:
             raise RuntimeError(f"tmux {' '.join(args)}: {done.stderr.strip()}")

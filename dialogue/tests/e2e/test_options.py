@@ -24,7 +24,7 @@ from screen_texts import (  # noqa: E402
     reference_table_lines,
     screen_bytes,
 )
-from terminal_harness import EXIT_TIMEOUT, PtySession, run_piped, skip_or_fail  # noqa: E402
+from terminal_harness import EXIT_TIMEOUT, PtySession, default_signals, run_piped, skip_or_fail  # noqa: E402
 
 PROGRAM = None
 VERSION = None
@@ -40,6 +40,7 @@ def run_redirected(args, redirection):
         stdin=subprocess.DEVNULL,
         capture_output=True,
         timeout=EXIT_TIMEOUT,
+        preexec_fn=default_signals,
     )
     return done.returncode, done.stdout, done.stderr
 

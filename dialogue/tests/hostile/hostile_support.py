@@ -30,7 +30,7 @@ from screen_texts import (  # noqa: E402
     title_bytes,
     wrap80,
 )
-from terminal_harness import EXIT_TIMEOUT  # noqa: E402
+from terminal_harness import EXIT_TIMEOUT, default_signals  # noqa: E402
 
 # The program as a command line; the test's main appends the path.
 PROGRAM_ARGS = []
@@ -106,9 +106,9 @@ class PtyInPipeOut:
         self.pid = os.fork()
         if self.pid == 0:
             try:
+                default_signals()
                 os.login_tty(slave_for_child)
                 os.dup2(write_end, 1)
-                signal.signal(signal.SIGPIPE, signal.SIG_DFL)  # as a shell starts a program
                 os.execv(argv[0], list(argv))
             finally:
                 os._exit(127)

@@ -41,7 +41,7 @@ from screen_texts import (  # noqa: E402
     screen_bytes,
     title_bytes,
 )
-from terminal_harness import PtySession, run_piped  # noqa: E402
+from terminal_harness import PtySession, default_signals, run_piped  # noqa: E402
 
 ENTER = b"\r"
 CTRL_A = b"\x01"
@@ -294,7 +294,9 @@ class OutputClosed(unittest.TestCase):
     def test_pipe_reader_goes_away(self):
         # The reader of the output closes it after the title: the next write
         # ends the program by SIGPIPE, as Unix tools end.
-        process = subprocess.Popen(PROGRAM_ARGS, stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        process = subprocess.Popen(
+            PROGRAM_ARGS, stdin=subprocess.PIPE, stdout=subprocess.PIPE, preexec_fn=default_signals
+        )
         try:
             title = title_bytes_plain()
             self.assertEqual(process.stdout.read(len(title)), title)
@@ -335,6 +337,7 @@ class OutputFails(unittest.TestCase):
                 stdout=full,
                 stderr=subprocess.PIPE,
                 timeout=E2E_TIMEOUT,
+                preexec_fn=default_signals,
             )
         self.assertEqual(process.returncode, 1)
         self.assertIn(b"iesirea nu mai poate fi scrisa", process.stderr)
@@ -355,7 +358,7 @@ class OutputClosedAtTheStart(unittest.TestCase):
                 stdin=read_end,
                 capture_output=True,
                 timeout=E2E_TIMEOUT,
-                preexec_fn=lambda: [os.close(fd) for fd in descriptors],
+                preexec_fn=lambda: [default_signals(), *(os.close(fd) for fd in descriptors)],
             )
             os.set_blocking(read_end, False)
             left = os.read(read_end, 65536)
@@ -381,7 +384,7 @@ class OutputClosedAtTheStart(unittest.TestCase):
             input="".join(a + "\n" for a in ["", *REFERENCE_ANSWERS, ""]).encode(),
             stdout=subprocess.PIPE,
             timeout=E2E_TIMEOUT,
-            preexec_fn=lambda: os.close(2),
+            preexec_fn=lambda: (default_signals(), os.close(2)),
         )
         self.assertEqual(process.returncode, 0)
         self.assertIn(CREDIT_TABLE.encode(), process.stdout)
