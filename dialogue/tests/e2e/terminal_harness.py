@@ -33,6 +33,16 @@ Piped input:
     result = run_piped([program], b"2000\\n...", stdin_kind="pipe" or "file")
     result.output, result.stderr, result.exit_code, result.exit_signal, result.timed_out
 
+Pipes of which the test is the slow end, either of them left non-blocking as a
+parent may leave it:
+
+    result = run_slow_pipes([program], [b"\\n", b"2000\\n", ...], nonblocking_input=True,
+                            nonblocking_output=True)
+
+    Each line is written once the program waits, the output is read in small
+    pieces once the program waits, and a non-blocking output pipe is full (one
+    page) when the program starts; result.output is what came after that page.
+
 tmux (a private server, killed on close):
 
     if not tmux_available(): skip_or_fail("tmux")   # exits 77 (skipped), or 1 under CI=true
@@ -287,6 +297,82 @@ def run_piped(argv, data, stdin_kind="pipe", timeout=EXIT_TIMEOUT):
         result.exit_signal = -done.returncode
     else:
         result.exit_code = done.returncode
+    return result
+
+
+def process_waits(pid):
+    """Whether the process sleeps in the kernel (state S): for a program that
+    reads no terminal and no slow file, a wait for one of its pipes."""
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(") ", 1)[1][0] == "S"
+
+
+SLOW_READ = 256  # bytes the slow reader takes at a time
+
+
+def run_slow_pipes(argv, lines, nonblocking_input=False, nonblocking_output=False, timeout=EXIT_TIMEOUT):
+    """Runs the program between two pipes of which the test is the slow end
+    (see the module's text); its standard error goes to a pipe of its own."""
+    result = Result()
+    input_read, input_write = os.pipe()
+    output_read, output_write = os.pipe()
+    page = b""
+    if nonblocking_output:
+        fcntl.fcntl(output_write, fcntl.F_SETPIPE_SZ, 4096)
+        os.set_blocking(output_write, False)
+        try:
+            while True:
+                page += b"x" * os.write(output_write, b"x" * 4096)
+        except BlockingIOError:
+            pass
+    os.set_blocking(input_read, not nonblocking_input)
+    process = subprocess.Popen(
+        list(argv), stdin=input_read, stdout=output_write, stderr=subprocess.PIPE, preexec_fn=default_signals
+    )
+    os.close(input_read)
+    os.close(output_write)
+    output = bytearray()
+    pending = list(lines)
+    deadline = time.monotonic() + timeout
+    try:
+        while True:
+            # Each step only once the program waits, or has ended.
+            while process.poll() is None and not process_waits(process.pid):
+                if time.monotonic() > deadline:
+                    raise subprocess.TimeoutExpired(argv, timeout)
+                time.sleep(0.01)
+            if time.monotonic() > deadline:
+                raise subprocess.TimeoutExpired(argv, timeout)
+            if pending:
+                try:
+                    os.write(input_write, pending.pop(0))
+                except BrokenPipeError:  # the program has ended without reading on
+                    pending = []
+            elif input_write is not None:
+                os.close(input_write)
+                input_write = None
+            if select.select([output_read], [], [], 0.01)[0]:
+                chunk = os.read(output_read, SLOW_READ)
+                if not chunk:
+                    break
+                output += chunk
+    except subprocess.TimeoutExpired:
+        result.timed_out = True
+        process.kill()
+    finally:
+        for fd in (input_write, output_read):
+            if fd is not None:
+                os.close(fd)
+        process.wait()
+        result.stderr = process.stderr.read()
+        process.stderr.close()
+    if not output.startswith(page):
+        raise AssertionError("the page that filled the output pipe came out changed")
+    result.output = bytes(output[len(page) :])
+    if process.returncode < 0:
+        result.exit_signal = -process.returncode
+    else:
+        result.exit_code = process.returncode
     return result
 
 

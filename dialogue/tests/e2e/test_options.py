@@ -1,7 +1,8 @@
 """The two words the program answers on its command line, --help and --version:
 their text on standard output and exit 0, exit 1 and the message when the output
-is full or closed, nothing of the dialogue shown; every other argument is ignored
-and the dialogue runs as without it.
+is full or closed, a non-blocking pipe that is full waited for, nothing of the
+dialogue shown; every other argument is ignored and the dialogue runs as without
+it.
 
 Usage: /usr/bin/python3 test_options.py PATH_TO_PLANETE VERSION
 """
@@ -24,7 +25,14 @@ from screen_texts import (  # noqa: E402
     reference_table_lines,
     screen_bytes,
 )
-from terminal_harness import EXIT_TIMEOUT, PtySession, default_signals, run_piped, skip_or_fail  # noqa: E402
+from terminal_harness import (  # noqa: E402
+    EXIT_TIMEOUT,
+    PtySession,
+    default_signals,
+    run_piped,
+    run_slow_pipes,
+    skip_or_fail,
+)
 
 PROGRAM = None
 VERSION = None
@@ -113,6 +121,18 @@ class OutputThatCannotBeWritten(unittest.TestCase):
         for word in ("--help", "--version"):
             with self.subTest(word):
                 self.assertEqual(run_redirected([word], ">&- 2>&-")[0], 1)
+
+
+class OutputThatTakesItsTime(unittest.TestCase):
+    def test_full_non_blocking_output_is_waited_for(self):
+        # An output left non-blocking by the parent and full when the program
+        # starts: the text comes out whole once the reader takes it.
+        for word in ("--help", "--version"):
+            with self.subTest(word):
+                result = run_slow_pipes([PROGRAM, word], [], nonblocking_output=True)
+                self.assertFalse(result.timed_out, "hung")
+                self.assertEqual((result.exit_code, result.stderr), (0, b""), result.describe())
+                self.assertEqual(result.output, run_piped([PROGRAM, word], b"").output)
 
 
 class OtherArgumentsIgnored(unittest.TestCase):

@@ -1,6 +1,7 @@
 """The dialogue with its input from a pipe or a file and its output to a pipe:
 the transcript reads like the screen (echo included, CR LF line ends) and holds
-no escape sequence; end of input ends the program cleanly wherever it comes.
+no escape sequence; end of input ends the program cleanly wherever it comes; a
+pipe left non-blocking is waited for, at either end.
 
 Usage: /usr/bin/python3 test_pipe.py PATH_TO_PLANETE
 """
@@ -22,7 +23,7 @@ from screen_texts import (  # noqa: E402
     screen_bytes,
     normalize,
 )
-from terminal_harness import run_piped  # noqa: E402
+from terminal_harness import run_piped, run_slow_pipes  # noqa: E402
 
 PROGRAM = None
 
@@ -113,6 +114,29 @@ class PipedDialogue(unittest.TestCase):
                 self.assertEqual(as_lines(normalize(result.output)), as_lines(expected))
                 self.assertEqual(result.exit_code, exit_code, result.describe())
                 self.assertEqual(result.stderr, b"")
+
+
+class NonBlockingPipes(unittest.TestCase):
+    # A parent may leave a pipe non-blocking: a read that would wait is waited
+    # for, not taken for the end of the input, and a write into a full output
+    # is waited for, not taken for a lost output. The test is the slow end of
+    # both pipes, so that the program meets an empty input and a full output.
+    maxDiff = None
+
+    def test_slow_ends(self):
+        lines = [(line + "\n").encode() for line in ["", *ANSWERS, ""]]
+        expected = TITLE + PROMPTS_ANSWERED + TABLE + b"\r\n"
+        for name, nonblocking_input, nonblocking_output in [
+            ("non-blocking input", True, False),
+            ("non-blocking output, full at the start", False, True),
+            ("both non-blocking", True, True),
+            ("both blocking", False, False),
+        ]:
+            with self.subTest(name):
+                result = run_slow_pipes([PROGRAM], lines, nonblocking_input, nonblocking_output)
+                self.assertFalse(result.timed_out, f"hung; output: {result.output!r}")
+                self.assertEqual((result.exit_code, result.stderr), (0, b""), result.describe())
+                self.assertEqual(as_lines(normalize(result.output)), as_lines(expected))
 
 
 if __name__ == "__main__":
