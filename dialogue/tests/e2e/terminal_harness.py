@@ -108,6 +108,13 @@ def default_signals():
     signal.pthread_sigmask(signal.SIG_SETMASK, [])
 
 
+def signal_name(sig):
+    """The name of a signal; a real-time one as SIGRTMIN+k."""
+    if signal.SIGRTMIN <= sig <= signal.SIGRTMAX:
+        return f"SIGRTMIN+{sig - signal.SIGRTMIN}"
+    return signal.Signals(sig).name
+
+
 @dataclass
 class Result:
     output: bytes = b""
@@ -122,7 +129,7 @@ class Result:
         if self.timed_out:
             return "killed after timeout"
         if self.exit_signal is not None:
-            return f"signal {self.exit_signal} ({signal.Signals(self.exit_signal).name})"
+            return f"signal {self.exit_signal} ({signal_name(self.exit_signal)})"
         return f"exit {self.exit_code}"
 
 

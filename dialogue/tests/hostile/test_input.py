@@ -13,9 +13,11 @@ import os
 import random
 import re
 import select
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -41,7 +43,7 @@ from screen_texts import (  # noqa: E402
     screen_bytes,
     title_bytes,
 )
-from terminal_harness import PtySession, default_signals, run_piped  # noqa: E402
+from terminal_harness import PtySession, default_signals, run_piped, skip_or_fail  # noqa: E402
 
 ENTER = b"\r"
 CTRL_A = b"\x01"
@@ -314,16 +316,35 @@ class OutputClosed(unittest.TestCase):
 
     def test_terminal_input_output_closed(self):
         # Keys from a terminal, output to a pipe that is closed: the program
-        # dies of SIGPIPE and the terminal gets its settings back.
-        with PtyInPipeOut(PROGRAM_ARGS) as session:
-            self.assertTrue(session.read_until(b"pentru iesire\r\n").endswith(b"pentru iesire\r\n"))
-            session.wait_raw()
-            session.close_output()
-            session.send(ENTER)
-            session.send(b"2000" + ENTER)
-            exit_code, exit_signal = session.wait()
-            self.assertEqual((exit_code, exit_signal), (None, signal.SIGPIPE))
-            self.assertEqual(session.termios_after(), session.termios_before)
+        # dies of SIGPIPE and the terminal gets its settings back. Started
+        # with SIGPIPE ignored, it keeps the ignore: the closed output is then
+        # an output that cannot be written (exit code 1 and the message).
+        dash = shutil.which("dash")
+        if dash is None:
+            skip_or_fail("dash")
+        with tempfile.TemporaryDirectory() as folder:
+            errors = os.path.join(folder, "errors")
+            # (name, the shell's commands, exit code and signal, standard error)
+            cases = [
+                ("SIGPIPE at its default", 'exec "$0" 2>"$1"', (None, signal.SIGPIPE), b""),
+                (
+                    "SIGPIPE ignored",
+                    "trap '' PIPE; exec \"$0\" 2>\"$1\"",
+                    (1, None),
+                    b"planete: iesirea nu mai poate fi scrisa\n",
+                ),
+            ]
+            for name, commands, ending, stderr in cases:
+                with self.subTest(name), PtyInPipeOut([dash, "-c", commands, *PROGRAM_ARGS, errors]) as session:
+                    self.assertTrue(session.read_until(b"pentru iesire\r\n").endswith(b"pentru iesire\r\n"))
+                    session.wait_raw()
+                    session.close_output()
+                    session.send(ENTER)
+                    session.send(b"2000" + ENTER)
+                    self.assertEqual(session.wait(), ending)
+                    self.assertEqual(session.termios_after(), session.termios_before)
+                    with open(errors, "rb") as f:
+                        self.assertEqual(f.read(), stderr)
 
 
 class OutputFails(unittest.TestCase):
