@@ -153,22 +153,32 @@ void arm(int sig, void (*handler)(int), bool keep_ignored) {
     sigaction(sig, &action, nullptr);
 }
 
+// How a signal that ends the program comes: sent from outside (or by a limit of the
+// process), which an ignore the program was started with keeps away; or by a fault of
+// the program's own execution, which no ignore and no blocking stops.
+enum class Cause { outside, fault };
+
 // Installs the handler of a signal that ends the program: the terminal is restored
 // and the program dies by that signal. No other signal is taken meanwhile, so the
 // first one decides how the program ends.
-void arm_ending(int sig, bool keep_ignored) {
+void arm_ending(int sig, Cause cause) {
     set_signal_stack();
-    if (keep_ignored && sigismember(&ignored_at_start, sig) == 1) {
-        return;
-    }
     struct sigaction action {};
     sigfillset(&action.sa_mask);
-    if (keep_ignored) {
+    if (cause == Cause::outside) {
+        if (sigismember(&ignored_at_start, sig) == 1) {
+            return;
+        }
         action.sa_handler = on_fatal_signal;
         action.sa_flags = SA_ONSTACK;
     } else {
         action.sa_sigaction = on_fault;
         action.sa_flags = SA_ONSTACK | SA_SIGINFO;
+        // A fault whose signal is blocked would end the program past its handler.
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, sig);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
     }
     sigaction(sig, &action, nullptr);
 }
@@ -185,35 +195,33 @@ void note_ignored_signals() {
     }
 }
 
-// Every signal whose default action ends the process has a handler that gives the
+// Every signal whose default action ends the process gets a handler that gives the
 // terminal its settings back first; only SIGKILL and SIGSTOP cannot be caught.
-// Those sent from outside, and the limits of the process (SIGXCPU, SIGXFSZ), keep an
-// ignore the program was started with.
 void arm_ending_signals() {
     for (int sig : {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGXFSZ,
                     SIGVTALRM, SIGPROF}) {
-        arm_ending(sig, true);
+        arm_ending(sig, Cause::outside);
     }
 #ifdef SIGPOLL // SIGIO
-    arm_ending(SIGPOLL, true);
+    arm_ending(SIGPOLL, Cause::outside);
 #endif
 #ifdef SIGPWR
-    arm_ending(SIGPWR, true);
+    arm_ending(SIGPWR, Cause::outside);
 #endif
 #ifdef SIGSTKFLT
-    arm_ending(SIGSTKFLT, true);
+    arm_ending(SIGSTKFLT, Cause::outside);
 #endif
 #ifdef SIGEMT
-    arm_ending(SIGEMT, true);
+    arm_ending(SIGEMT, Cause::outside);
 #endif
 #ifdef SIGRTMIN
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) {
-        arm_ending(sig, true);
+        arm_ending(sig, Cause::outside);
     }
 #endif
     // The faults, and abort.
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT}) {
-        arm_ending(sig, false);
+        arm_ending(sig, Cause::fault);
     }
 }
 
