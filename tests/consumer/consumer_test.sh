@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The library as other projects use it. consumer_test.sh MODE BUILD SOURCE WORK CXX [LDFLAGS]
-#   install       installs the build tree BUILD into a fresh WORK/prefix
+#   install       installs the build tree BUILD into a fresh WORK/prefix; the
+#                 README's links there lead to installed files
 #   find_package  builds project/ against it with find_package(planete 1.0), and
 #                 the README's example as the README writes it; runs both
 #   pkg_config    compiles project/consumer.cpp with pkg-config --cflags --libs
@@ -54,6 +55,16 @@ case $mode in
 install)
     rm -rf "$prefix"
     cmake --install "$build" --prefix "$prefix"
+    # The installed README's links lead to the files installed beside it.
+    readme=$(find "$prefix" -path '*/doc/planete/README.md')
+    targets=$(grep -o '\]([^)#:]*[)#]' "$readme" | sed 's/^](//; s/[)#]$//' | sort -u)
+    for target in $targets; do
+        if [ ! -f "$(dirname "$readme")/$target" ]; then
+            echo "$readme: the link $target leads nowhere"
+            exit 1
+        fi
+    done
+    echo "README.md links: $(echo $targets)"
     ;;
 find_package)
     # The first C++ block after the marker line of the README's library section.
