@@ -5,6 +5,8 @@
 //                                  topocentric altitude without refraction)
 //   events JD0 LAT LON HEIGHT   -> the day [JD0, JD0 + 1): state words, then
 //                                  one "body kind jd az" group per event
+//   refraction ALT P T          -> the refraction (degrees) at the geometric
+//                                  altitude ALT for P hPa and T degrees C
 // Numbers are written with 17 significant digits.
 #include <cstdio>
 #include <cstring>
@@ -69,6 +71,9 @@ int main() {
                 std::printf("%s %s %.17g %.17g ", name(e.body),
                             kind_names[static_cast<int>(e.kind)], e.time.days, e.azimuth);
             }
+        } else if (n == 4 && std::strcmp(word, "refraction") == 0) {
+            // The fields read as jd, latitude and longitude hold ALT, P, T.
+            std::printf("%.17g", refraction(jd, Atmosphere{place.latitude, place.longitude}));
         } else {
             std::printf("?\n");
             continue;

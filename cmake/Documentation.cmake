@@ -19,3 +19,23 @@ if(PLANETE_TESTS AND NOT CMAKE_CROSSCOMPILING)
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${PROJECT_SOURCE_DIR}/man/coordinates.roff ${PROJECT_SOURCE_DIR}/man/accuracy.roff)
+
+# The README as it is installed, beside the documents of docs/ (in
+# share/doc/planete/, and at the top of the Windows ZIP): its links to docs/
+# point beside it. The Debian package's own, whose licence is its copyright
+# file, is made from this one in Packaging.cmake.
+function(planete_write_if_changed path content)
+  if(EXISTS ${path})
+    file(READ ${path} old)
+    if(old STREQUAL content)
+      return()
+    endif()
+  endif()
+  file(WRITE ${path} "${content}")
+endfunction()
+file(READ ${PROJECT_SOURCE_DIR}/README.md PLANETE_README)
+string(REPLACE "](docs/" "](" PLANETE_INSTALLED_README "${PLANETE_README}")
+string(REPLACE "[docs/" "[" PLANETE_INSTALLED_README "${PLANETE_INSTALLED_README}")
+set(PLANETE_INSTALLED_README_FILE ${PROJECT_BINARY_DIR}/doc/README.md)
+planete_write_if_changed(${PLANETE_INSTALLED_README_FILE} "${PLANETE_INSTALLED_README}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/README.md)

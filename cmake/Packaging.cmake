@@ -45,14 +45,21 @@ configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${PROJECT_BINARY_DIR
 
 add_custom_target(planete_compressed_docs ALL DEPENDS ${compressed_pages} ${debian_changelog}.gz)
 
+# The package's README: the installed one (Documentation.cmake) with its
+# licence link on the copyright file.
+string(REPLACE "](LICENSE)" "](copyright)" debian_readme "${PLANETE_INSTALLED_README}")
+string(REPLACE "[LICENSE](" "[copyright](" debian_readme "${debian_readme}")
+planete_write_if_changed(${PROJECT_BINARY_DIR}/packaging/README.md "${debian_readme}")
+
 install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# LICENSE for cmake --install; the package says the same in its copyright
-# file, which Debian wants as the only one.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
+# LICENSE and the README that links to it for cmake --install; the package
+# says the same in its copyright file, which Debian wants as the only one.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PLANETE_INSTALLED_README_FILE}
+        DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT licence)
 # What only the package holds: not part of a plain cmake --install.
 install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${debian_changelog}.gz
+              ${PROJECT_BINARY_DIR}/packaging/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME planete
@@ -86,7 +93,8 @@ foreach(line IN LISTS changelog_lines)
 endforeach()
 
 set(CPACK_GENERATOR DEB)
-# Everything of a plain install but LICENSE, and the package's own files.
+# Everything of a plain install but LICENSE and its README, and the package's
+# own files.
 set(CPACK_INSTALL_CMAKE_PROJECTS
     ${PROJECT_BINARY_DIR} planete Unspecified /
     ${PROJECT_BINARY_DIR} planete debian /)

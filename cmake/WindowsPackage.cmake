@@ -1,6 +1,8 @@
-# The ZIP for Windows users (cpack in the Windows build folder): both programs,
-# the README, the licence and the manual pages as text, all at the top of the
-# archive; the library and its headers stay out.
+# The ZIP for Windows users (cpack in the Windows build folder): one folder,
+# planete-<version>-windows-x86_64, with both programs, the README (its links
+# to the documents beside it), the licence, the manual pages as text and the
+# documents of docs/ (ACCURACY.md, to which --help and the pages point, with
+# its plots, FAULTS.md, PERFORMANCE.md); the library and its headers stay out.
 find_program(PLANETE_GROFF groff REQUIRED)
 set(man_texts)
 foreach(page planete planete-tabel)
@@ -14,8 +16,9 @@ endforeach()
 add_custom_target(man_texts ALL DEPENDS ${man_texts})
 
 install(TARGETS planete planete-tabel RUNTIME DESTINATION . COMPONENT windows_zip)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE ${man_texts}
+install(FILES ${PLANETE_INSTALLED_README_FILE} ${PROJECT_SOURCE_DIR}/LICENSE ${man_texts}
         DESTINATION . COMPONENT windows_zip)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION . COMPONENT windows_zip)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME planete)
@@ -23,6 +26,7 @@ set(CPACK_PACKAGE_FILE_NAME planete-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_ARCHIVE_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL windows_zip)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+set(CPACK_COMPONENT_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -75,12 +75,13 @@ double refraction(double altitude, const Atmosphere& atmosphere) noexcept {
         return 0.0;
     }
     // 1.
-    const double h = std::max(altitude, -1.0);
+    const double h = std::max(altitude, refraction_fade_top);
     // 2.
     double r = 1.02 / std::tan(radians(h + 10.3 / (h + 5.11))) + 0.0019279;
     // 3.
-    if (altitude < -1.0) {
-        r = r * std::max(altitude + 90.0, 0.0) / 89.0;
+    if (altitude < refraction_fade_top) {
+        r = r * std::max(altitude - refraction_fade_bottom, 0.0) /
+            (refraction_fade_top - refraction_fade_bottom);
     }
     // 4.
     r = r * (atmosphere.pressure / 1010.0) * (283.0 / (273.0 + atmosphere.temperature));

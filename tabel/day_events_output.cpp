@@ -62,47 +62,66 @@ struct EventRow {
 
 constexpr const char* text_heading_format = "%-10s  %-8s  %-16s  %-19s  %-8s  %8s\n";
 
-void write_row(std::FILE* out, OutputFormat format, const EventRow& row, int offset_minutes,
-               std::int64_t day) {
+// Room for the kind of a row in text; a culmination's holds its altitude
+// in the room the column has left ("culminatie  62.3"), so the rows stay
+// within 80 columns.
+constexpr std::size_t text_kind_size = 24;
+
+void write_row(std::FILE* out, OutputFormat format, const EventRow& row,
+               const ObserverOptions& options, std::int64_t day) {
     const BodyName& name = name_of(row.body);
     const bool csv = format == OutputFormat::csv;
     if (row.event == nullptr) {
         if (csv) {
-            std::fprintf(out, "%s,%s,%s,,,\n", row.date, name.column, row.kind->csv);
+            std::fprintf(out, "%s,%s,%s,,,,\n", row.date, name.column, row.kind->csv);
         } else {
             std::fprintf(out, "%-10s  %-8s  %s\n", row.date, name.label, row.kind->text);
         }
         return;
     }
-    const EventTime time = event_time(row.event->time, day, offset_minutes);
+    const EventTime time = event_time(row.event->time, day, options.offset_minutes);
     char ut[instant_text_size];
     const int ut_length = static_cast<int>(format_instant(Instant{true, time.ut, 0.0}, ut));
     char local[time_of_day_size];
     format_time_of_day(time.local_second, local);
+    // A culmination carries its altitude, apparent as in the table.
+    const bool transit = row.event->kind == EventKind::transit;
+    const double altitude =
+        row.event->altitude + planete::refraction(row.event->altitude, options.atmosphere);
     if (csv) {
         char azimuth[shortest_size + 1];
         *put_shortest(azimuth, row.event->azimuth) = '\0';
-        std::fprintf(out, "%s,%s,%s,%.*s,%s,%s\n", row.date, name.column, row.kind->csv, ut_length,
-                     ut, local, azimuth);
+        char alt[shortest_size + 1] = "";
+        if (transit) {
+            *put_shortest(alt, altitude) = '\0';
+        }
+        std::fprintf(out, "%s,%s,%s,%.*s,%s,%s,%s\n", row.date, name.column, row.kind->csv,
+                     ut_length, ut, local, azimuth, alt);
     } else {
-        std::fprintf(out, "%-10s  %-8s  %-16s  %-19.*s  %-8s  %8.3f\n", row.date, name.label,
-                     row.kind->text, ut_length, ut, local, row.event->azimuth);
+        char kind[text_kind_size];
+        if (transit) {
+            std::snprintf(kind, sizeof kind, "%s %5.1f", row.kind->text, altitude);
+        } else {
+            std::snprintf(kind, sizeof kind, "%s", row.kind->text);
+        }
+        std::fprintf(out, "%-10s  %-8s  %-16s  %-19.*s  %-8s  %8.3f\n", row.date, name.label, kind,
+                     ut_length, ut, local, row.event->azimuth);
     }
 }
 
 void write_day(std::FILE* out, OutputFormat format, const DayEvents& events, const char* date,
-               int offset_minutes, std::int64_t day) {
+               const ObserverOptions& options, std::int64_t day) {
     for (int i = 0; i < events.count; ++i) {
         const planete::SkyEvent& event = events.events[static_cast<std::size_t>(i)];
         const EventRow row{date, event.body, &kind_names[static_cast<std::size_t>(event.kind)],
                            &event};
-        write_row(out, format, row, offset_minutes, day);
+        write_row(out, format, row, options, day);
     }
     const auto state_row = [&](Body body, std::size_t level, DayState state) {
         if (state != DayState::crosses) {
             const std::size_t side = state == DayState::always_above ? 0 : 1;
             write_row(out, format, EventRow{date, body, &state_names[level][side], nullptr},
-                      offset_minutes, day);
+                      options, day);
         }
     };
     for (const Body body : planete::all_bodies) {
@@ -138,7 +157,7 @@ void format_time_of_day(int second, std::span<char, time_of_day_size> out) {
 }
 
 void write_events_csv_header(std::FILE* out) {
-    std::fputs("data,corp,eveniment,ut,ora_locala,azimut_grd\n", out);
+    std::fputs("data,corp,eveniment,ut,ora_locala,azimut_grd,alt_grd\n", out);
 }
 
 void write_events_of_days(std::FILE* out, OutputFormat format, const InstantRange& days,
@@ -176,7 +195,7 @@ void write_events_of_days(std::FILE* out, OutputFormat format, const InstantRang
         if (format == OutputFormat::text && n != first) {
             std::fputc('\n', out);
         }
-        write_day(out, format, events, date, options.offset_minutes, n);
+        write_day(out, format, events, date, options, n);
         if (std::ferror(out) != 0) {
             return;
         }

@@ -146,25 +146,40 @@ SkyPlace sky_place(const EquatorialPosition& position, double distance, double l
                    const ObserverPlace& place, const ObserverGeocentre& geocentre,
                    const Atmosphere& atmosphere) noexcept;
 
+// Where the refraction below the horizon fades (geometric altitudes,
+// degrees): the formula's value at the top, nothing at the bottom and below.
+inline constexpr double refraction_fade_top = -1.0;
+inline constexpr double refraction_fade_bottom = -6.0;
+
 // Atmospheric refraction, the apparent minus the geometric altitude.
 //   altitude: geometric altitude, degrees [−90, 90].
 //   atmosphere: pressure P (hPa) and temperature T (°C).
 //   Returns: degrees, 0 or more (about 0.48° at the horizon for 1010 hPa
-//   and 10 °C, 0 at the zenith).
+//   and 10 °C, 0 at the zenith and from −6° down).
 // Steps:
 //   1. h = max(altitude, −1);
 //   2. R = 1.02 / tan(h + 10.3 / (h + 5.11)) + 0.0019279 arcminutes;
-//   3. below −1°, R fades linearly to 0 at −90°: R·(altitude + 90) / 89;
+//   3. below −1°, R falls in a straight line to 0 at −6° and stays 0
+//      below: R·max(altitude + 6, 0) / 5;
 //   4. R·(P / 1010)·(283 / (273 + T)), in degrees.
 // Source: Saemundsson (1986), from the geometric altitude, as Meeus gives it
 // (formula 16.4, with his constant that makes R vanish at the zenith); the
 // scaling for pressure and temperature is the one that comes with it.
 // Limits: within about 0.1' of Bennett's and of the almanac's table above
 // the horizon, for ordinary weather; at the horizon the real refraction
-// varies by several arcminutes with the air. Below the horizon the
-// formula has a pole at −5.11° and no meaning (the line of sight meets the
-// Earth): the value held at −1° and faded to 0 keeps the apparent altitude
-// continuous and increasing, nothing more. Pressure 0 gives 0 everywhere.
+// varies by several arcminutes with the air. Below the horizon the formula
+// has a pole at −5.11° and no meaning: the line of sight of a body more
+// than a few degrees down meets the ground from any place on land (the dip
+// of the horizon is under 3° even from the highest summits), so there is
+// no air along it to bend anything an observer sees. Step 3 is a stated
+// convention, not a model of the air: it keeps the apparent altitude
+// continuous and increasing (below −1° its slope is 1 − R(−1)/5, above
+// 0.74 for any air of the programs' options, 1200 hPa and −100 °C), leaves
+// every altitude above −1° as the formula gives it, and makes the apparent
+// altitude the geometric one at the Sun's twilight levels (−6°, −12°,
+// −18°). python3-ephem, for 1010 hPa and 10 °C, gives 0.62° at −0.83°,
+// 1.5° at −4° (its formula outside its range) and 0 from −9° down: see
+// docs/ACCURACY.md. Pressure 0 gives 0 everywhere.
 double refraction(double altitude, const Atmosphere& atmosphere) noexcept;
 
 // Every body of an instant seen from one place.

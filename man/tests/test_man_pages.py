@@ -17,6 +17,7 @@ import sys
 import unittest
 
 MAN_DIR = None
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 PROGRAMS = {}  # page name -> path of the program it documents
 TIMEOUT = 60
 
@@ -170,6 +171,33 @@ class Pages(unittest.TestCase):
                 status = "\n".join(sections(render(page))["EXIT STATUS"])
                 missing = [c for c in codes if not re.search(rf"^ +{c}\b|, {c}\b", status, re.M)]
                 self.assertEqual(missing, [], "exit statuses without their entry")
+
+    def test_no_option_is_parted_from_its_bracket_or_its_value(self):
+        # "(--presiune 0" reads as one word: at 80 columns no line ends with
+        # an opening bracket (broken after it, hyphenated or not), and no
+        # option ends a line whose next line starts with its number.
+        for page in PROGRAMS:
+            with self.subTest(page):
+                text = render(page)
+                parted = re.findall(r".*[(\[][-\u2010]?\n.*", text)
+                parted += re.findall(r".*(?<![\w-])--[a-z-]+\n\s+[-+]?\d.*", text)
+                self.assertEqual(parted, [])
+
+    def test_fault_locations_name_the_routines_that_report_faults(self):
+        # The high bytes a page (and the README) names are those of the
+        # routines in docs/FAULTS.md's table, no more and no fewer.
+        with open(os.path.join(SOURCE_DIR, "docs", "FAULTS.md"), encoding="utf-8") as f:
+            faults = f.read()
+        routines = sorted({code[:2] for code in re.findall(r"^\| `([0-9A-F]{4})` \| `\w+` \|", faults, re.M)})
+        self.assertGreater(len(routines), 1, "no routine table in docs/FAULTS.md")
+        with open(os.path.join(SOURCE_DIR, "README.md"), encoding="utf-8") as f:
+            readme = f.read()
+        texts = {"planete": " ".join(render("planete").split()), "README.md": readme}
+        for name, text in texts.items():
+            with self.subTest(name):
+                lists = re.findall(r"high byte: ([^)]*)\)", text)
+                self.assertEqual(len(lists), 1, "one list of the routines' high bytes")
+                self.assertEqual(sorted(re.findall(r"\b([0-9A-F]{2}) [a-zA-Z]", lists[0])), routines)
 
     def test_examples_show_the_programs_real_output(self):
         for page in PROGRAMS:

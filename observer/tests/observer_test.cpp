@@ -5,6 +5,7 @@
 // beside each table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -199,20 +200,51 @@ TEST(Refraction, PublishedFigures) {
     EXPECT_EQ(refraction(10.0, no_atmosphere), 0.0);
 }
 
+// The air of the defaults and the extremes the programs accept.
+constexpr Atmosphere refraction_airs[] = {
+    standard_atmosphere, {1200.0, -100.0}, {1200.0, 60.0}, {1.0, 60.0}};
+
 TEST(Refraction, BelowTheHorizonContinuousAndFading) {
-    // At −1° the formula's value, below it a linear fade to 0 at −90°: the
-    // apparent altitude rises with the geometric one everywhere.
-    double previous = -91.0;
-    for (double h = -90.0; h <= 90.0; h += 0.01) {
-        const double apparent = h + refraction(h, standard_atmosphere);
-        EXPECT_GT(apparent, previous) << "altitude " << h;
-        previous = apparent;
+    // Saemundsson's value above −1°, a straight fall to 0 at −6°, nothing
+    // below: the apparent altitude rises with the geometric one everywhere.
+    for (const Atmosphere& air : refraction_airs) {
+        const double held = refraction(refraction_fade_top, air);
+        double previous = -91.0;
+        for (double h = -90.0; h <= 90.0; h += 0.001) {
+            const double apparent = h + refraction(h, air);
+            ASSERT_GT(apparent, previous) << "altitude " << h << ", " << air.pressure << " hPa";
+            previous = apparent;
+        }
+        // Continuous at both ends of the fade, linear between them.
+        EXPECT_NEAR(refraction(-1.0 - 1e-9, air), held, 1e-9);
+        EXPECT_NEAR(refraction(-1.0 + 1e-9, air), held, 1e-9);
+        EXPECT_NEAR(refraction(-6.0 + 1e-9, air), 0.0, 1e-9);
+        EXPECT_NEAR(refraction(-3.5, air), held / 2.0, 1e-12);
+        EXPECT_NEAR(refraction(-2.0, air), held * 4.0 / 5.0, 1e-12);
+        // Nothing at the twilight levels and below.
+        for (const double h : {-6.0, -6.0001, -12.0, -18.0, -45.0, -90.0}) {
+            EXPECT_EQ(refraction(h, air), 0.0) << "altitude " << h;
+        }
     }
-    EXPECT_EQ(refraction(-90.0, standard_atmosphere), 0.0);
-    EXPECT_NEAR(refraction(-1.0 - 1e-9, standard_atmosphere), refraction(-1.0, standard_atmosphere),
-                1e-9);
-    EXPECT_NEAR(refraction(-45.5, standard_atmosphere), refraction(-1.0, standard_atmosphere) / 2.0,
-                1e-12);
+}
+
+// Above −1° the formula itself, as it stood before the fade: its steps 1,
+// 2 and 4 written out here again.
+TEST(Refraction, AboveMinusOneDegreeTheFormulaAlone) {
+    constexpr double pi = 3.141592653589793;
+    Largest largest{"refraction above -1 degree against the formula, degrees"};
+    for (const Atmosphere& air : refraction_airs) {
+        for (double h = -1.0; h <= 90.0; h += 0.01) {
+            const double arcmin = 1.02 / std::tan((h + 10.3 / (h + 5.11)) * pi / 180.0) + 0.0019279;
+            const double want = std::max(arcmin, 0.0) * (air.pressure / 1010.0) *
+                                (283.0 / (273.0 + air.temperature)) / 60.0;
+            const double got = refraction(h, air);
+            largest.add(got - want);
+            ASSERT_NEAR(got, want, 1e-12) << "altitude " << h;
+        }
+    }
+    // The value held at −1° for the usual air: 38.8'.
+    EXPECT_NEAR(refraction(-1.0, standard_atmosphere) * 60.0, 38.797, 0.001);
 }
 
 // The Moon's horizontal parallax against ephem's distance:

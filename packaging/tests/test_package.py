@@ -2,7 +2,8 @@
 tree, its control fields and its file list as dpkg-deb shows them, then
 extracted into a scratch root, where the programs run, the manual pages
 render by name, and the compressed files and documents are what the sources
-say; lintian finds no error and no warning in it.
+say (the README's links lead to the files installed beside it); lintian
+finds no error and no warning in it.
 
 Usage: /usr/bin/python3 test_package.py CPACK BUILD_DIR SOURCE_DIR WORK_DIR VERSION LIBDIR
 
@@ -32,6 +33,9 @@ from screen_texts import (  # noqa: E402
     screen_bytes,
 )
 from terminal_harness import skip_or_fail  # noqa: E402
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from readme_links import broken_links, relative_links, without_links  # noqa: E402
 
 CPACK = BUILD = SOURCE = WORK = VERSION = LIBDIR = None
 TIMEOUT = 120
@@ -207,12 +211,22 @@ class Package(unittest.TestCase):
                 check_gzip_as_debian_makes_it(self, self.in_root(packed))
                 with gzip.open(self.in_root(packed)) as f, open(source, "rb") as g:
                     self.assertEqual(f.read(), g.read())
-        documents = [("README.md", "README.md")] + [(d, os.path.join("docs", d)) for d in source_files("docs")]
+        documents = [(d, os.path.join("docs", d)) for d in source_files("docs")]
         for name, source in documents:
             with self.subTest(name):
                 with open(self.in_root(f"usr/share/doc/planete/{name}"), "rb") as f, \
                         open(os.path.join(SOURCE, source), "rb") as g:
                     self.assertEqual(f.read(), g.read())
+
+    def test_readme_is_the_source_one_with_links_to_the_installed_files(self):
+        installed = self.in_root("usr/share/doc/planete/README.md")
+        with open(installed, encoding="utf-8") as f, open(os.path.join(SOURCE, "README.md"), encoding="utf-8") as g:
+            text, source = f.read(), g.read()
+        self.assertEqual(without_links(text), without_links(source), "only the links differ")
+        links = relative_links(text)
+        self.assertIn("copyright", links, "the licence is the copyright file")
+        self.assertIn("ACCURACY.md", links)
+        self.assertEqual(broken_links(installed), [], "links of the installed README that lead nowhere")
 
     def test_copyright_is_machine_readable_with_the_licence_text(self):
         with open(self.in_root("usr/share/doc/planete/copyright"), encoding="utf-8") as f:

@@ -10,6 +10,8 @@ Usage: /usr/bin/python3 test_observer_cli.py PATH_TO_PLANETE_TABEL
 
 import csv
 import io
+import json
+import os
 import subprocess
 import sys
 import unittest
@@ -30,7 +32,7 @@ PHASE_COLUMNS = (
     + ["soare_diam_sec"]
     + [f"luna_{f}" for f in ("elong_grd", "elong_dir", "faza_grd", "iluminat", "diam_sec")]
 )
-EVENT_COLUMNS = ["data", "corp", "eveniment", "ut", "ora_locala", "azimut_grd"]
+EVENT_COLUMNS = ["data", "corp", "eveniment", "ut", "ora_locala", "azimut_grd", "alt_grd"]
 
 # Geometric topocentric altitude and azimuth (degrees) at Cluj, 46.77 N
 # 23.59 E 360 m, 2024-03-15T18:00 UT:
@@ -77,6 +79,22 @@ EPHEM_CLUJ_2000_01_01 = [
     ("soare", "amurg_nautic", 2451545.167309),
     ("soare", "amurg_astronomic", 2451545.192900),
 ]
+
+
+# The apparent altitude (degrees) of the Sun and the Moon at their upper
+# culmination at Cluj on the local day 2000-01-01 at UT+2, from ephem with
+# o.pressure = 1010, o.temp = 10 and with o.pressure = 0: t =
+# o.next_transit(body) from 1999-12-31 22:00 UT, then body.compute(o) at t;
+# with the tolerance (arcminutes) of EPHEM_SKY.
+EPHEM_CULMINATIONS_CLUJ_2000_01_01 = {
+    "soare": (20.234019, 20.190256, 1.0),
+    "luna": (32.466379, 32.441025, 3.0),
+}
+
+# The Sun's altitude bound (arcminutes) that the observer accuracy test holds.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "accuracy",
+                       "observer_bounds.json")) as f:
+    SUN_ALTITUDE_BOUND = json.load(f)["sky_arcmin"]["alt"]["soare"]
 
 
 def run(args, stdin=b""):
@@ -287,6 +305,70 @@ class EventsMode(unittest.TestCase):
                     day_start = julian_date("2024-06-21T00:00:00") - shift / 86400
                     self.assertTrue(day_start - 1 / 86400 <= jd <= day_start + 1, (offset, r))
 
+    def test_a_culmination_carries_the_apparent_altitude_of_the_table(self):
+        day = ["--loc", CLUJ, "--from", "2000-01-01", "--to", "2000-01-01", "--fus", "+02:00"]
+        airs = {"standard": [], "none": ["--presiune", "0"], "half": ["--presiune", "505"],
+                "cold": ["--temperatura", "-10"]}
+        by_air = {name: events([*day, *air]) for name, air in airs.items()}
+        for name, rows in by_air.items():
+            culminations = [r for r in rows if r["eveniment"] == "culminatie"]
+            self.assertEqual(len(culminations), 9, name)
+            self.assertTrue(all(r["alt_grd"] == "" for r in rows if r["eveniment"] != "culminatie"), name)
+            # The same altitude as the table's at the culmination's second,
+            # with the same air (the second's rounding moves it by less than
+            # 0.001 degrees near the top).
+            instants = [r["ut"] for r in culminations]
+            _, table_rows, _ = table(["--loc", CLUJ, *airs[name], *instants])
+            for r, t in zip(culminations, table_rows):
+                with self.subTest(air=name, body=r["corp"]):
+                    self.assertEqual(significand(r["alt_grd"]), significand(repr(float(r["alt_grd"]))))
+                    self.assertAlmostEqual(float(r["alt_grd"]), float(t[f"{r['corp']}_alt_grd"]), delta=1e-3)
+        # The other columns do not depend on the air.
+        for name, rows in by_air.items():
+            strip = [{k: v for k, v in r.items() if k != "alt_grd"} for r in rows]
+            self.assertEqual(strip, [{k: v for k, v in r.items() if k != "alt_grd"} for r in by_air["none"]], name)
+        apparent = {r["corp"]: float(r["alt_grd"]) for r in by_air["standard"] if r["alt_grd"]}
+        geometric = {r["corp"]: float(r["alt_grd"]) for r in by_air["none"] if r["alt_grd"]}
+        for body, (want, want_geometric, tolerance) in EPHEM_CULMINATIONS_CLUJ_2000_01_01.items():
+            with self.subTest(body=body):
+                self.assertLess(abs(apparent[body] - want) * 60, tolerance)
+                self.assertLess(abs(geometric[body] - want_geometric) * 60, tolerance)
+        for r, half, cold in zip(by_air["none"], by_air["half"], by_air["cold"]):
+            if r["alt_grd"]:
+                bent = apparent[r["corp"]] - float(r["alt_grd"])
+                self.assertTrue(0 < bent < 5 / 60, (r["corp"], bent))
+                self.assertAlmostEqual(float(half["alt_grd"]) - float(r["alt_grd"]), bent / 2, delta=1e-9)
+                self.assertAlmostEqual(float(cold["alt_grd"]) - float(r["alt_grd"]), bent * 283 / 263, delta=1e-9)
+
+    def test_the_table_at_a_twilight_prints_the_sun_at_its_level(self):
+        # Below -1 degree the refraction fades to nothing at -6: at the
+        # instants the events give for the twilights the table's altitude is
+        # the events' geometric level, within the Sun's altitude bound (the
+        # rounding of the time to the second moves the Sun by under 0.3').
+        levels = {"zori_astronomici": -18, "zori_nautici": -12, "zori_civili": -6,
+                  "amurg_civil": -6, "amurg_nautic": -12, "amurg_astronomic": -18}
+        largest = 0.0
+        for place, day in ((CLUJ, "2026-12-25"), ("-33.87,151.21", "2024-03-20"), ("0,-78.5", "2000-06-21")):
+            rows = [r for r in events(["--loc", place, "--from", day, "--to", day]) if r["eveniment"] in levels]
+            self.assertEqual(sorted(r["eveniment"] for r in rows), sorted(levels), place)
+            for air in ([], ["--presiune", "1200", "--temperatura", "-100"]):
+                _, table_rows, _ = table(["--loc", place, *air, *[r["ut"] for r in rows]])
+                for r, t in zip(rows, table_rows):
+                    with self.subTest(place=place, event=r["eveniment"], air=air):
+                        off = abs(float(t["soare_alt_grd"]) - levels[r["eveniment"]]) * 60
+                        largest = max(largest, off)
+                        self.assertLessEqual(off, SUN_ALTITUDE_BOUND, t["soare_alt_grd"])
+        print(f"the Sun at the twilights: at most {largest:.3f}' from the level (bound {SUN_ALTITUDE_BOUND}')")
+        # As text, to two decimals: -18.00 (with the refraction it had
+        # before, -17.48).
+        (dusk,) = [r["ut"] for r in events(["--loc", CLUJ, "--from", "2026-12-25", "--to", "2026-12-25"])
+                   if r["eveniment"] == "amurg_astronomic"]
+        code, out, err = run(["--loc", CLUJ, "--format", "text", dusk])
+        self.assertEqual((code, err), (0, ""))
+        # The second SOARELE line is the one of the altitude and azimuth.
+        sun = [line for line in out.splitlines() if line.startswith("SOARELE")][-1]
+        self.assertEqual(f"{float(sun.split()[1]):.2f}", "-18.00", sun)
+
     def test_text_form_has_the_rows_of_the_csv(self):
         args = ["--evenimente", "--loc", "78.22N,15.65E", "--from", "2000-12-20", "--to", "2000-12-21"]
         rows = events(args[1:])
@@ -303,6 +385,8 @@ class EventsMode(unittest.TestCase):
             self.assertIn(r["eveniment"].replace("_", " "), line)
             if r["ut"]:
                 self.assertEqual(line.split()[-3:], [r["ut"], r["ora_locala"], f"{float(r['azimut_grd']):.3f}"])
+            if r["alt_grd"]:
+                self.assertIn(f"  culminatie {float(r['alt_grd']):5.1f}  {r['ut']}  ", line)
 
 
 # (arguments, the argument the message names); each would write rows if it
@@ -347,7 +431,6 @@ ERRORS += [
     (["--evenimente", "--loc", CLUJ, "--to", "2024-06-21"], "--from"),
     ([*EVENTS, "--step", "1d"], "--step"),
     ([*EVENTS, "--faze"], "--faze"),
-    ([*EVENTS, "--presiune", "900"], "--presiune"),
     ([*EVENTS, "JD2451545"], "--evenimente"),
     (["--evenimente", "--loc", CLUJ, "--from", "2024-06-21T06:00", "--to", "2024-06-22"], "--from"),
     (["--evenimente", "--loc", CLUJ, "--from", "JD2460480", "--to", "JD2460481"], "--from"),

@@ -12,7 +12,8 @@ whose sine, cosine, arctangent and logarithm may differ in the last bit, so:
 - standard error (faults, malformed input lines) and the exit code: identical.
 - the observer's columns (a place and the phases) as the CSV above, their
   E/V fields identical; the events of whole years at two places: the same
-  rows, each time within a second and each azimuth within CSV_TOLERANCE.
+  rows, each time within a second and each azimuth and culmination altitude
+  within CSV_TOLERANCE.
 
 Usage: /usr/bin/python3 test_tabel_windows.py LINUX_PLANETE_TABEL PLANETE_TABEL_EXE
 (run by CTest with wine's environment set).
@@ -166,7 +167,7 @@ class TabelAgainstLinux(unittest.TestCase):
                 windows_header, windows_rows = parse_csv(windows_out)
                 self.assertEqual(windows_header, header)
                 self.assertEqual([r[:3] for r in windows_rows], [r[:3] for r in linux_rows])
-                moved, worst_azimuth = 0, 0.0
+                moved, worst_azimuth, worst_altitude = 0, 0.0, 0.0
                 for linux_row, windows_row in zip(linux_rows, windows_rows):
                     if linux_row[3] == windows_row[3]:
                         self.assertEqual(windows_row[4], linux_row[4])
@@ -176,9 +177,14 @@ class TabelAgainstLinux(unittest.TestCase):
                         self.assertEqual(abs(a - b), 1, linux_row)
                     if linux_row[5]:
                         worst_azimuth = max(worst_azimuth, abs(float(linux_row[5]) - float(windows_row[5])))
+                    # A culmination's altitude.
+                    self.assertEqual(windows_row[6] == "", linux_row[6] == "", linux_row)
+                    if linux_row[6]:
+                        worst_altitude = max(worst_altitude, abs(float(linux_row[6]) - float(windows_row[6])))
                 print(f"{' '.join(args)}: {len(linux_rows)} rows, {moved} times a second apart, "
-                      f"largest azimuth difference {worst_azimuth:.3g}")
+                      f"largest azimuth difference {worst_azimuth:.3g}, altitude {worst_altitude:.3g}")
                 self.assertLessEqual(worst_azimuth, CSV_TOLERANCE)
+                self.assertLessEqual(worst_altitude, CSV_TOLERANCE)
 
     def test_instants_from_standard_input_with_either_line_end(self):
         for format_args in ([], ["--format", "text"]):
