@@ -127,14 +127,15 @@ void clear_events(DayEvents& events) {
     events.twilight.fill(DayState::always_below);
 }
 
-// Step 1 of both routines: a place on the Earth. The comparisons are false
-// for NaN, so a NaN latitude or longitude is refused with the others.
-bool is_place(const ObserverPlace& place) {
-    return place.latitude >= -90.0 && place.latitude <= 90.0 && place.longitude >= -180.0 &&
-           place.longitude <= 180.0 && std::isfinite(place.height);
+// Step 1 of both routines: a day that is a number and a place on the Earth.
+// The comparisons are false for NaN, so a NaN latitude or longitude is
+// refused with the others.
+bool are_day_and_place(JulianDate day_start, const ObserverPlace& place) {
+    return std::isfinite(day_start.days) && place.latitude >= -90.0 && place.latitude <= 90.0 &&
+           place.longitude >= -180.0 && place.longitude <= 180.0 && std::isfinite(place.height);
 }
 
-Status refused_place(FaultRoutine routine) {
+Status refused(FaultRoutine routine) {
     return Status{FaultNumber::invalid_operation, fault_location(routine, 1)};
 }
 
@@ -144,8 +145,8 @@ Status body_day_events(Body body, JulianDate day_start, const ObserverPlace& pla
                        DayEvents& events) noexcept {
     clear_events(events);
     // 1.
-    if (!is_place(place)) {
-        return refused_place(FaultRoutine::body_day_events);
+    if (!are_day_and_place(day_start, place)) {
+        return refused(FaultRoutine::body_day_events);
     }
     try {
         fp_clear_flags();
@@ -161,8 +162,8 @@ Status body_day_events(Body body, JulianDate day_start, const ObserverPlace& pla
 Status day_events(JulianDate day_start, const ObserverPlace& place, DayEvents& events) noexcept {
     clear_events(events);
     // 1.
-    if (!is_place(place)) {
-        return refused_place(FaultRoutine::day_events);
+    if (!are_day_and_place(day_start, place)) {
+        return refused(FaultRoutine::day_events);
     }
     try {
         fp_clear_flags();

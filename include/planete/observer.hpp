@@ -5,10 +5,11 @@
 // fault path and return their value. day_events and body_day_events follow
 // the bodies through the day with the routines of compute_instant and report
 // a floating fault the same way, as a Status (see <planete/ephemeris.hpp>); they
-// never throw. They check the place first: a latitude outside [−90, 90], a
-// longitude outside [−180, 180] or a height that is not finite (NaN and
-// infinities included) is refused with the invalid operation 207 at 0601:0001
-// (day_events) or 0602:0001 (body_day_events), before any event is searched.
+// never throw. They check their arguments first: a day_start that is not
+// finite, a latitude outside [−90, 90], a longitude outside [−180, 180] or a
+// height that is not finite (NaN and infinities included) is refused with
+// the invalid operation 207 at 0601:0001 (day_events) or 0602:0001
+// (body_day_events), before any event is searched.
 //
 // Conventions: angles in degrees, right ascensions in hours, distances in
 // astronomical units, instants as Julian dates of universal time (UT1 taken
@@ -293,14 +294,14 @@ struct DayEvents {
 //   day_start: the instant at which the local day begins (its 0h local time
 //   expressed in UT); the day is [day_start, day_start + 1).
 //   place: the observer. events: written in full when the result is ok;
-//   after a refused place or a fault its contents mean nothing.
+//   after a refused argument or a fault its contents mean nothing.
 // Steps:
-//   1. the place: a latitude in [−90, 90], a longitude in [−180, 180] and a
-//      finite height, else 207 at 0601:0001;
+//   1. the arguments: a finite day_start, a latitude in [−90, 90], a
+//      longitude in [−180, 180] and a finite height, else 207 at 0601:0001;
 //   2. for each body in table order, steps 2 to 6 of body_day_events;
 //   3. the events merged in time order (a stable order: ties keep the body
 //      order).
-// Returns the refused place or the first floating fault met, or none;
+// Returns the refused arguments or the first floating fault met, or none;
 // docs/FAULTS.md lists the locations that day_start and place reach.
 Status day_events(JulianDate day_start, const ObserverPlace& place, DayEvents& events) noexcept;
 
@@ -310,7 +311,7 @@ Status day_events(JulianDate day_start, const ObserverPlace& place, DayEvents& e
 //   states (the other bodies' states are set to always_below and mean
 //   nothing).
 // Steps:
-//   1. the place, as day_events checks it, else 207 at 0602:0001;
+//   1. the arguments, as day_events checks them, else 207 at 0602:0001;
 //   2. sample the body's geometric topocentric altitude (less the level's
 //      own part, the Moon's semidiameter) and hour angle every
 //      event_scan_step from two steps before the day to two after it;

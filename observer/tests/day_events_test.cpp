@@ -200,8 +200,9 @@ TEST(DayEvents, OneBodyEqualsItsShareOfTheDay) {
 // What a day's start and a place give: the floating faults of the bodies'
 // routines (docs/FAULTS.md: the first day that faults is a day whose last
 // sample, 26 hours after its start, reaches compute_instant's first fault;
-// found by tools/fault_limits to the last double), and the refusal of a place
-// off the Earth's range, which comes before any date is looked at.
+// found by tools/fault_limits to the last double), and the refusal of a day
+// that is not finite or a place off the Earth's range, before any body is
+// followed.
 struct DayStatusCase {
     const char* name;
     double day_start;
@@ -217,7 +218,7 @@ constexpr FaultNumber overflow = FaultNumber::overflow;
 constexpr FaultNumber invalid = FaultNumber::invalid_operation;
 constexpr ObserverPlace cluj{46.77, 23.59, 360.0};
 constexpr FaultLocation no_location{0, 0};
-constexpr FaultLocation place_refused{0x0601, 1};
+constexpr FaultLocation refused_location{0x0601, 1};
 const double above_90 = std::nextafter(90.0, infinity);
 const double above_180 = std::nextafter(180.0, infinity);
 
@@ -236,21 +237,21 @@ const DayStatusCase day_status_cases[] = {
     {"",                               -1e86,                  cluj,   overflow, {0x0301, 7}},
     {"the Sun's T³ too large",         1e110,                  cluj,   overflow, {0x0301, 4}},
     {"",                               -std::numeric_limits<double>::max(), cluj, overflow, {0x0301, 4}},
-    {"a day that is not a number",     not_a_number,           cluj,   invalid,  {0x0301, 12}},
-    {"an infinite day",                infinity,               cluj,   invalid,  {0x0301, 12}},
-    {"",                               -infinity,              cluj,   invalid,  {0x0301, 12}},
-    {"a latitude just above 90",       2451544.5,              {above_90, 0.0, 0.0},   invalid, place_refused},
-    {"a latitude just below -90",      2451544.5,              {-above_90, 0.0, 0.0},  invalid, place_refused},
-    {"a longitude just above 180",     2451544.5,              {0.0, above_180, 0.0},  invalid, place_refused},
-    {"a longitude just below -180",    2451544.5,              {0.0, -above_180, 0.0}, invalid, place_refused},
-    {"a latitude that is not a number", 2451544.5,             {not_a_number, 0.0, 0.0}, invalid, place_refused},
-    {"a longitude that is not a number", 2451544.5,            {0.0, not_a_number, 0.0}, invalid, place_refused},
-    {"a height that is not a number",  2451544.5,              {0.0, 0.0, not_a_number}, invalid, place_refused},
-    {"an infinite latitude",           2451544.5,              {-infinity, 0.0, 0.0},  invalid, place_refused},
-    {"an infinite longitude",          2451544.5,              {0.0, infinity, 0.0},   invalid, place_refused},
-    {"an infinite height",             2451544.5,              {0.0, 0.0, infinity},   invalid, place_refused},
-    {"",                               2451544.5,              {0.0, 0.0, -infinity},  invalid, place_refused},
-    {"the place before the date",      not_a_number,           {not_a_number, 0.0, 0.0}, invalid, place_refused},
+    {"a day that is not a number",     not_a_number,           cluj,   invalid,  refused_location},
+    {"an infinite day",                infinity,               cluj,   invalid,  refused_location},
+    {"",                               -infinity,              cluj,   invalid,  refused_location},
+    {"a latitude just above 90",       2451544.5,              {above_90, 0.0, 0.0},   invalid, refused_location},
+    {"a latitude just below -90",      2451544.5,              {-above_90, 0.0, 0.0},  invalid, refused_location},
+    {"a longitude just above 180",     2451544.5,              {0.0, above_180, 0.0},  invalid, refused_location},
+    {"a longitude just below -180",    2451544.5,              {0.0, -above_180, 0.0}, invalid, refused_location},
+    {"a latitude that is not a number", 2451544.5,             {not_a_number, 0.0, 0.0}, invalid, refused_location},
+    {"a longitude that is not a number", 2451544.5,            {0.0, not_a_number, 0.0}, invalid, refused_location},
+    {"a height that is not a number",  2451544.5,              {0.0, 0.0, not_a_number}, invalid, refused_location},
+    {"an infinite latitude",           2451544.5,              {-infinity, 0.0, 0.0},  invalid, refused_location},
+    {"an infinite longitude",          2451544.5,              {0.0, infinity, 0.0},   invalid, refused_location},
+    {"an infinite height",             2451544.5,              {0.0, 0.0, infinity},   invalid, refused_location},
+    {"",                               2451544.5,              {0.0, 0.0, -infinity},  invalid, refused_location},
+    {"a day and a place that are not numbers", not_a_number,  {not_a_number, 0.0, 0.0}, invalid, refused_location},
 };
 // clang-format on
 
@@ -273,19 +274,26 @@ TEST(DayEvents, StatusOfEachDayAndPlace) {
 }
 
 // One body alone: the same refusal, at the routine's own location, for each
-// body; an accepted place on the edge computes.
-TEST(DayEvents, OneBodyRefusesThePlaceToo) {
-    const ObserverPlace refused[] = {{not_a_number, 0.0, 0.0},
-                                     {above_90, 0.0, 0.0},
-                                     {0.0, -above_180, 0.0},
-                                     {0.0, 0.0, infinity}};
+// body (the Moon's routines would take a NaN day without a fault); an
+// accepted place on the edge computes.
+TEST(DayEvents, OneBodyRefusesTheArgumentsToo) {
+    const struct {
+        double day_start;
+        ObserverPlace place;
+    } refused_cases[] = {{2451544.5, {not_a_number, 0.0, 0.0}},
+                         {2451544.5, {above_90, 0.0, 0.0}},
+                         {2451544.5, {0.0, -above_180, 0.0}},
+                         {2451544.5, {0.0, 0.0, infinity}},
+                         {not_a_number, cluj},
+                         {-infinity, cluj}};
     for (const Body body : all_bodies) {
-        for (const ObserverPlace& place : refused) {
+        for (const auto& c : refused_cases) {
             DayEvents events{};
-            const Status status = body_day_events(body, JulianDate{2451544.5}, place, events);
-            EXPECT_EQ(status.fault, invalid) << int(body) << " at " << place.latitude;
+            const Status status = body_day_events(body, JulianDate{c.day_start}, c.place, events);
+            EXPECT_EQ(status.fault, invalid)
+                << int(body) << " day " << c.day_start << " at " << c.place.latitude;
             EXPECT_EQ(status.location, (FaultLocation{0x0602, 1}))
-                << int(body) << " at " << place.latitude;
+                << int(body) << " day " << c.day_start << " at " << c.place.latitude;
             EXPECT_EQ(events.count, 0);
         }
         DayEvents events{};
@@ -293,6 +301,45 @@ TEST(DayEvents, OneBodyRefusesThePlaceToo) {
             body_day_events(body, JulianDate{2451544.5}, ObserverPlace{-90.0, 180.0, 0.0}, events)
                 .ok())
             << int(body);
+    }
+}
+
+// One body alone meets only its own routines: the Sun and the Moon compute
+// far beyond the planets' limits, where the doubles of a day are too far
+// apart for the searches' precision (from JD 2^36 on), and end all the same;
+// the Moon's polynomials and a planet's squared eccentricity overflow where
+// the Sun would already have stopped compute_instant.
+struct BodyDayCase {
+    Body body;
+    double day_start;
+    FaultNumber fault;
+    FaultLocation location;
+};
+
+// clang-format off
+const BodyDayCase body_day_cases[] = {
+    {Body::sun,     1e11,   none,     no_location},
+    {Body::sun,     -1e20,  none,     no_location},
+    {Body::sun,     1e86,   overflow, {0x0301, 7}},
+    {Body::sun,     1e110,  overflow, {0x0301, 4}},
+    {Body::moon,    1e15,   none,     no_location},
+    {Body::moon,    -1e80,  none,     no_location},
+    {Body::moon,    1e90,   overflow, {0x0501, 8}},
+    {Body::moon,    -1e108, overflow, {0x0501, 2}},
+    {Body::neptune, 1e9,    none,     no_location},
+    {Body::jupiter, 1e12,   invalid,  {0x0403, 5}},
+    {Body::jupiter, 1e85,   overflow, {0x0403, 5}},
+    {Body::saturn,  -1e85,  overflow, {0x0403, 5}},
+};
+// clang-format on
+
+TEST(DayEvents, OneBodyFarAway) {
+    for (const BodyDayCase& c : body_day_cases) {
+        DayEvents events{};
+        const Status status = body_day_events(c.body, JulianDate{c.day_start}, cluj, events);
+        EXPECT_EQ(status.fault, c.fault) << int(c.body) << " on day " << c.day_start;
+        EXPECT_EQ(status.location, c.location) << int(c.body) << " on day " << c.day_start;
+        EXPECT_LE(events.count, max_day_events);
     }
 }
 

@@ -13,7 +13,8 @@
 //                          bits, and every STEP days (default 10) from one
 //                          limit to the other; day_events on the same
 //                          magnitudes (4 doubles an exponent) and at places
-//                          on the edges of the Earth's range;
+//                          on the edges of the Earth's range; body_day_events
+//                          of each body (2 doubles an exponent);
 //   fault_limits at JD...  the outcome of compute_instant and day_events at
 //                          each date (a C floating literal, nan, inf, -inf).
 // Numbers are written with 17 significant digits and as hexadecimal floating
@@ -266,6 +267,24 @@ int scan(double step) {
         }
     }
     edge.print("day_events at the edges of the place");
+
+    // One body alone meets only its own routines' faults.
+    const char* const names[] = {"Mercury", "Venus",   "Mars", "Jupiter", "Saturn",
+                                 "Uranus",  "Neptune", "Sun",  "Moon"};
+    for (const Body body : all_bodies) {
+        static DayEvents events{};
+        const auto status = [body](double jd) {
+            return body_day_events(body, JulianDate{jd}, cluj, events);
+        };
+        Tally one;
+        for (const double jd : special_dates) {
+            one.add(jd, status(jd));
+        }
+        each_magnitude(2, [&](double jd) { one.add(jd, status(jd)); });
+        const std::string name =
+            std::string("body_day_events of ") + names[static_cast<int>(body) - 1];
+        one.print(name.c_str());
+    }
     return 0;
 }
 
