@@ -39,12 +39,14 @@ def main():
     scan = run([tool, "scan", args.step])
 
     document = (ROOT / "docs" / "FAULTS.md").read_text(encoding="utf-8")
-    # The document writes its numbers without separators; a minus may be −.
+    # The document writes a minus as −, an exponent without its +, and the
+    # limits that hold for both signs once, as magnitudes.
     plain = document.replace("−", "-")
     missing = []
     for match in re.finditer(r"first at \S+ (\S+) \(.*?\): (.*?); its neighbour (\S+) ", limits):
         for value in (match.group(1), match.group(3)):
-            if value not in plain:
+            written = value.replace("e+", "e")
+            if written not in plain and not (written[0] == "-" and written[1:] in plain):
                 missing.append(f"the limit {value}")
     for location in sorted(set(re.findall(r"^  (\d{3} at [0-9A-F]{4}:[0-9A-F]{4}):", scan, re.M))):
         number, place = location.split(" at ")
