@@ -33,6 +33,8 @@ enum class FaultRoutine : std::uint16_t {
     planet_position = 0x0403,
     moon_ecliptic = 0x0501,
     moon_equatorial = 0x0502,
+    day_events = 0x0601,
+    body_day_events = 0x0602,
 };
 
 constexpr FaultLocation fault_location(FaultRoutine routine, std::uint16_t step) {

@@ -73,16 +73,16 @@ DayState add_level(DayEvents& events, const BodyTrack& track, const Track& curve
                                                              : DayState::always_below;
 }
 
-// Appends one body's events (steps 1 to 5 of body_day_events) and sets its
+// Appends one body's events (steps 2 to 6 of body_day_events) and sets its
 // states. Throws FloatingFault.
 void append_body_events(Body body, JulianDate day_start, const ObserverPlace& place,
                         DayEvents& events) {
     const BodyTrack track{body, place, observer_geocentre(place)};
     const Track curve{evaluate_body, &track};
-    // 1.
+    // 2.
     TrackSamples samples{};
     sample_track(curve, day_start.days, samples);
-    // 2., 3.
+    // 3., 4.
     const double horizon = body == Body::sun ? sun_horizon_altitude : horizon_altitude;
     events.horizon[body] =
         add_level(events, track, curve, samples, horizon, EventKind::rise, EventKind::set);
@@ -96,7 +96,7 @@ void append_body_events(Body body, JulianDate day_start, const ObserverPlace& pl
                 add_level(events, track, curve, samples, twilight_altitudes[k], dawn[k], dusk[k]);
         }
     }
-    // 4.
+    // 5.
     CrossingList passages{};
     meridian_passages(curve, samples, passages);
     for (int k = 0; k < passages.count; ++k) {
@@ -104,7 +104,7 @@ void append_body_events(Body body, JulianDate day_start, const ObserverPlace& pl
     }
 }
 
-// 5.: a stable insertion sort by time.
+// Step 6 of body_day_events, 3 of day_events: a stable insertion sort by time.
 void sort_events(DayEvents& events) {
     for (int i = 1; i < events.count; ++i) {
         const SkyEvent e = events.events[static_cast<std::size_t>(i)];
@@ -127,33 +127,54 @@ void clear_events(DayEvents& events) {
     events.twilight.fill(DayState::always_below);
 }
 
+// Step 1 of both routines: a day that is a number and a place on the Earth.
+// The comparisons are false for NaN, so a NaN latitude or longitude is
+// refused with the others.
+bool are_day_and_place(JulianDate day_start, const ObserverPlace& place) {
+    return std::isfinite(day_start.days) && place.latitude >= -90.0 && place.latitude <= 90.0 &&
+           place.longitude >= -180.0 && place.longitude <= 180.0 && std::isfinite(place.height);
+}
+
+Status refused(FaultRoutine routine) {
+    return Status{FaultNumber::invalid_operation, fault_location(routine, 1)};
+}
+
 } // namespace
 
 Status body_day_events(Body body, JulianDate day_start, const ObserverPlace& place,
                        DayEvents& events) noexcept {
     clear_events(events);
+    // 1.
+    if (!are_day_and_place(day_start, place)) {
+        return refused(FaultRoutine::body_day_events);
+    }
     try {
         fp_clear_flags();
         append_body_events(body, day_start, place, events);
     } catch (const FloatingFault& fault) {
         return Status{fault.number, fault.location};
     }
+    // 6.
     sort_events(events);
     return Status{FaultNumber::none, {}};
 }
 
 Status day_events(JulianDate day_start, const ObserverPlace& place, DayEvents& events) noexcept {
     clear_events(events);
+    // 1.
+    if (!are_day_and_place(day_start, place)) {
+        return refused(FaultRoutine::day_events);
+    }
     try {
         fp_clear_flags();
-        // 1.
+        // 2.
         for (const Body body : all_bodies) {
             append_body_events(body, day_start, place, events);
         }
     } catch (const FloatingFault& fault) {
         return Status{fault.number, fault.location};
     }
-    // 2.
+    // 3.
     sort_events(events);
     return Status{FaultNumber::none, {}};
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include <planete/ephemeris.hpp>
@@ -93,6 +94,10 @@ const SecondsCase seconds_cases[] = {
     {1.0294317595941956e+90,  FaultNumber::overflow,          FaultRoutine::sun_position, 7},
     {1e120,                   FaultNumber::overflow,          FaultRoutine::sun_position, 4},
     {-1e120,                  FaultNumber::overflow,          FaultRoutine::sun_position, 4},
+    // Backwards Jupiter's eccentricity reaches −1 first; the two answers
+    // are neighbouring doubles (tools/fault_limits).
+    {-0x1.e7be10a6993bdp+41,  std::nullopt,                   FaultRoutine::sun_position, 0},
+    {-0x1.e7be10a6993bep+41,  FaultNumber::invalid_operation, FaultRoutine::planet_position, 5},
 };
 // clang-format on
 
@@ -107,6 +112,62 @@ TEST(ComputeInstant, EnormousSecondsAnswers) {
         }
         EXPECT_EQ(status.fault, *c.expected) << c.second << " s";
         EXPECT_EQ(status.location, fault_location(c.routine, c.step)) << c.second << " s";
+    }
+}
+
+// Every location that a Julian date reaches, each limit as the first double
+// that faults beside its neighbour towards J2000, which computes in full
+// (docs/FAULTS.md; found by tools/fault_limits, which bisects to the last
+// double). Between the two first faults every date computes in full; beyond
+// them a planet's eccentricity leaves [−1, 1], then the Sun's squared
+// eccentricity and then its mean anomaly overflow; a date that is not a
+// number, or infinite, meets the Sun's square root of step 12.
+struct DateCase {
+    const char* name;
+    double jd;
+    FaultNumber fault;
+    FaultLocation location;
+};
+
+constexpr FaultNumber none = FaultNumber::none;
+constexpr FaultNumber overflow = FaultNumber::overflow;
+constexpr FaultNumber invalid = FaultNumber::invalid_operation;
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+constexpr double largest = std::numeric_limits<double>::max();
+
+// clang-format off
+const DateCase date_cases[] = {
+    {"J2000",                        2451545.0,                none,     {0, 0}},
+    {"JD 0",                         0.0,                      none,     {0, 0}},
+    {"the smallest subnormal",       std::numeric_limits<double>::denorm_min(), none, {0, 0}},
+    {"forward: the last in full",    0x1.33ecab336fe6bp+25,    none,     {0, 0}},
+    {"forward: the first fault",     0x1.33ecab336fe6cp+25,    invalid,  {0x0403, 5}},
+    {"back: the last in full",       -0x1.5f420407c1385p+25,   none,     {0, 0}},
+    {"back: the first fault",        -0x1.5f420407c1386p+25,   invalid,  {0x0403, 5}},
+    {"the last √(1 − e²)",           0x1.8885dd5792924p+282,   invalid,  {0x0403, 5}},
+    {"the first e² too large",       0x1.8885dd5792925p+282,   overflow, {0x0301, 7}},
+    {"the last e² back",             -0x1.8885dd5792924p+282,  invalid,  {0x0403, 5}},
+    {"the first e² back",            -0x1.8885dd5792925p+282,  overflow, {0x0301, 7}},
+    {"the last e² too large",        0x1.7950fcc93eeb2p+362,   overflow, {0x0301, 7}},
+    {"the first T³ too large",       0x1.7950fcc93eeb3p+362,   overflow, {0x0301, 4}},
+    {"the last e² too large back",   -0x1.7950fcc93eeb2p+362,  overflow, {0x0301, 7}},
+    {"the first T³ too large back",  -0x1.7950fcc93eeb3p+362,  overflow, {0x0301, 4}},
+    {"the largest double",           largest,                  overflow, {0x0301, 4}},
+    {"the lowest double",            -largest,                 overflow, {0x0301, 4}},
+    {"+infinity",                    infinity,                 invalid,  {0x0301, 12}},
+    {"-infinity",                    -infinity,                invalid,  {0x0301, 12}},
+    {"NaN",                          not_a_number,             invalid,  {0x0301, 12}},
+    {"NaN with its sign bit",        -not_a_number,            invalid,  {0x0301, 12}},
+};
+// clang-format on
+
+TEST(ComputeInstant, EveryLocationThatAJulianDateReaches) {
+    for (const DateCase& c : date_cases) {
+        InstantRecord record{};
+        const Status status = compute_instant(JulianDate{c.jd}, no_warnings, record);
+        EXPECT_EQ(status.fault, c.fault) << c.name << " (JD " << c.jd << ")";
+        EXPECT_EQ(status.location, c.location) << c.name << " (JD " << c.jd << ")";
     }
 }
 

@@ -176,4 +176,14 @@ TEST(NoAllocation, ObserverSkyAndEvents) {
     }
 }
 
+// A place off the Earth is refused without allocating, as a day is computed.
+TEST(NoAllocation, RefusedPlace) {
+    planete::DayEvents events{};
+    const long before = allocations;
+    const planete::Status status =
+        planete::day_events(JulianDate{2451545.0}, planete::ObserverPlace{91.0, 0.0, 0.0}, events);
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_EQ(status.fault, planete::FaultNumber::invalid_operation);
+}
+
 } // namespace

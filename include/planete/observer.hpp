@@ -5,13 +5,17 @@
 // fault path and return their value. day_events and body_day_events follow
 // the bodies through the day with the routines of compute_instant and report
 // a floating fault the same way, as a Status (see <planete/ephemeris.hpp>); they
-// never throw.
+// never throw. They check their arguments first: a day_start that is not
+// finite, a latitude outside [−90, 90], a longitude outside [−180, 180] or a
+// height that is not finite (NaN and infinities included) is refused with
+// the invalid operation 207 at 0601:0001 (day_events) or 0602:0001
+// (body_day_events), before any event is searched.
 //
 // Conventions: angles in degrees, right ascensions in hours, distances in
 // astronomical units, instants as Julian dates of universal time (UT1 taken
-// as the UT given, as everywhere in the program). The place is not checked:
-// a latitude outside [−90, 90] or a longitude outside [−180, 180] gives
-// figures without meaning, never a fault.
+// as the UT given, as everywhere in the program). The routines that return
+// their value do not check the place: there a latitude outside [−90, 90] or a
+// longitude outside [−180, 180] gives figures without meaning, never a fault.
 #pragma once
 
 #include <array>
@@ -304,12 +308,16 @@ struct DayEvents {
 // The events of the nine bodies over one local day.
 //   day_start: the instant at which the local day begins (its 0h local time
 //   expressed in UT); the day is [day_start, day_start + 1).
-//   place: the observer. events: written in full.
+//   place: the observer. events: written in full when the result is ok;
+//   after a refused argument or a fault its contents mean nothing.
 // Steps:
-//   1. for each body in table order, body_day_events;
-//   2. the events merged in time order (a stable order: ties keep the body
+//   1. the arguments: a finite day_start, a latitude in [−90, 90], a
+//      longitude in [−180, 180] and a finite height, else 207 at 0601:0001;
+//   2. for each body in table order, steps 2 to 6 of body_day_events;
+//   3. the events merged in time order (a stable order: ties keep the body
 //      order).
-// Returns the first floating fault met, or none.
+// Returns the refused arguments or the first floating fault met, or none;
+// docs/FAULTS.md lists the locations that day_start and place reach.
 Status day_events(JulianDate day_start, const ObserverPlace& place, DayEvents& events) noexcept;
 
 // The events of one body over one local day.
@@ -318,19 +326,20 @@ Status day_events(JulianDate day_start, const ObserverPlace& place, DayEvents& e
 //   states (the other bodies' states are set to always_below and mean
 //   nothing).
 // Steps:
-//   1. sample the body's geometric topocentric altitude (less the level's
+//   1. the arguments, as day_events checks them, else 207 at 0602:0001;
+//   2. sample the body's geometric topocentric altitude (less the level's
 //      own part, the Moon's semidiameter) and hour angle every
-//      event_scan_step from one step before the day to one after it;
-//   2. for each level (the horizon; the Sun's three twilights): a change of
+//      event_scan_step from two steps before the day to two after it;
+//   3. for each level (the horizon; the Sun's three twilights): a change of
 //      side between two samples inside the day is bisected to
 //      event_precision; a sampled maximum below the level or minimum above
 //      it, within extreme_margin, is searched by golden section, and when
 //      the extreme passes the level both crossings are bisected;
-//   3. no crossing: the level's state is always_above or always_below, from
+//   4. no crossing: the level's state is always_above or always_below, from
 //      the first sample;
-//   4. transit: a change of the hour angle from negative to positive,
+//   5. transit: a change of the hour angle from negative to positive,
 //      bisected the same way;
-//   5. each event's azimuth and altitude at its instant; time order.
+//   6. each event's azimuth and altitude at its instant; time order.
 // Limits: measured against python3-ephem in docs/ACCURACY.md. The
 // thresholds are geometric; refraction varies by several arcminutes at the
 // horizon, so a real rise can differ by a minute or more from any

@@ -11,10 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-
 #include <cstdio>
-#include <planete/observer.hpp>
+#include <limits>
 #include <vector>
+
+#include <planete/observer.hpp>
 
 namespace {
 
@@ -193,6 +194,152 @@ TEST(DayEvents, OneBodyEqualsItsShareOfTheDay) {
         }
         EXPECT_EQ(k, one.count);
         EXPECT_EQ(one.horizon[body], all.horizon[body]);
+    }
+}
+
+// What a day's start and a place give: the floating faults of the bodies'
+// routines (docs/FAULTS.md: the first day that faults is a day whose last
+// sample, 26 hours after its start, reaches compute_instant's first fault;
+// found by tools/fault_limits to the last double), and the refusal of a day
+// that is not finite or a place off the Earth's range, before any body is
+// followed.
+struct DayStatusCase {
+    const char* name;
+    double day_start;
+    ObserverPlace place;
+    FaultNumber fault;
+    FaultLocation location;
+};
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double not_a_number = std::numeric_limits<double>::quiet_NaN();
+constexpr FaultNumber none = FaultNumber::none;
+constexpr FaultNumber overflow = FaultNumber::overflow;
+constexpr FaultNumber invalid = FaultNumber::invalid_operation;
+constexpr ObserverPlace cluj{46.77, 23.59, 360.0};
+constexpr FaultLocation no_location{0, 0};
+constexpr FaultLocation refused_location{0x0601, 1};
+const double above_90 = std::nextafter(90.0, infinity);
+const double above_180 = std::nextafter(180.0, infinity);
+
+// clang-format off
+const DayStatusCase day_status_cases[] = {
+    {"an ordinary day",                2451544.5,              cluj,   none,     no_location},
+    {"the north pole, 180 E",          2451544.5,              {90.0, 180.0, 0.0},     none, no_location},
+    {"the south pole, 180 W",          2451544.5,              {-90.0, -180.0, 0.0},   none, no_location},
+    {"the largest finite heights",     2451544.5,              {0.0, 0.0, std::numeric_limits<double>::max()}, none, no_location},
+    {"",                               2451544.5,              {0.0, 0.0, -std::numeric_limits<double>::max()}, none, no_location},
+    {"forward: the last day in full",  0x1.33ecaaa8c53cp+25,   cluj,   none,     no_location},
+    {"forward: the first day that faults", 0x1.33ecaaa8c53c1p+25, cluj, invalid, {0x0403, 5}},
+    {"back: the last day in full",     -0x1.5f4203fd168dap+25, cluj,   none,     no_location},
+    {"back: the first day that faults", -0x1.5f4203fd168dbp+25, cluj,  invalid,  {0x0403, 5}},
+    {"the Sun's e² too large",         1e86,                   cluj,   overflow, {0x0301, 7}},
+    {"",                               -1e86,                  cluj,   overflow, {0x0301, 7}},
+    {"the Sun's T³ too large",         1e110,                  cluj,   overflow, {0x0301, 4}},
+    {"",                               -std::numeric_limits<double>::max(), cluj, overflow, {0x0301, 4}},
+    {"a day that is not a number",     not_a_number,           cluj,   invalid,  refused_location},
+    {"an infinite day",                infinity,               cluj,   invalid,  refused_location},
+    {"",                               -infinity,              cluj,   invalid,  refused_location},
+    {"a latitude just above 90",       2451544.5,              {above_90, 0.0, 0.0},   invalid, refused_location},
+    {"a latitude just below -90",      2451544.5,              {-above_90, 0.0, 0.0},  invalid, refused_location},
+    {"a longitude just above 180",     2451544.5,              {0.0, above_180, 0.0},  invalid, refused_location},
+    {"a longitude just below -180",    2451544.5,              {0.0, -above_180, 0.0}, invalid, refused_location},
+    {"a latitude that is not a number", 2451544.5,             {not_a_number, 0.0, 0.0}, invalid, refused_location},
+    {"a longitude that is not a number", 2451544.5,            {0.0, not_a_number, 0.0}, invalid, refused_location},
+    {"a height that is not a number",  2451544.5,              {0.0, 0.0, not_a_number}, invalid, refused_location},
+    {"an infinite latitude",           2451544.5,              {-infinity, 0.0, 0.0},  invalid, refused_location},
+    {"an infinite longitude",          2451544.5,              {0.0, infinity, 0.0},   invalid, refused_location},
+    {"an infinite height",             2451544.5,              {0.0, 0.0, infinity},   invalid, refused_location},
+    {"",                               2451544.5,              {0.0, 0.0, -infinity},  invalid, refused_location},
+    {"a day and a place that are not numbers", not_a_number,  {not_a_number, 0.0, 0.0}, invalid, refused_location},
+};
+// clang-format on
+
+TEST(DayEvents, StatusOfEachDayAndPlace) {
+    for (const DayStatusCase& c : day_status_cases) {
+        DayEvents events{};
+        const Status status = day_events(JulianDate{c.day_start}, c.place, events);
+        const ::testing::Message what =
+            ::testing::Message() << c.name << " (day " << c.day_start << " at " << c.place.latitude
+                                 << ", " << c.place.longitude << ", " << c.place.height << ")";
+        EXPECT_EQ(status.fault, c.fault) << what;
+        EXPECT_EQ(status.location, c.location) << what;
+        // On the ground the bodies transit every day; from ±1.8e308 m they
+        // need not.
+        if (c.fault == none && std::fabs(c.place.height) < 1e4) {
+            EXPECT_GT(events.count, 0) << what;
+            EXPECT_TRUE(events.complete) << what;
+        }
+    }
+}
+
+// One body alone: the same refusal, at the routine's own location, for each
+// body (the Moon's routines would take a NaN day without a fault); an
+// accepted place on the edge computes.
+TEST(DayEvents, OneBodyRefusesTheArgumentsToo) {
+    const struct {
+        double day_start;
+        ObserverPlace place;
+    } refused_cases[] = {{2451544.5, {not_a_number, 0.0, 0.0}},
+                         {2451544.5, {above_90, 0.0, 0.0}},
+                         {2451544.5, {0.0, -above_180, 0.0}},
+                         {2451544.5, {0.0, 0.0, infinity}},
+                         {not_a_number, cluj},
+                         {-infinity, cluj}};
+    for (const Body body : all_bodies) {
+        for (const auto& c : refused_cases) {
+            DayEvents events{};
+            const Status status = body_day_events(body, JulianDate{c.day_start}, c.place, events);
+            EXPECT_EQ(status.fault, invalid)
+                << int(body) << " day " << c.day_start << " at " << c.place.latitude;
+            EXPECT_EQ(status.location, (FaultLocation{0x0602, 1}))
+                << int(body) << " day " << c.day_start << " at " << c.place.latitude;
+            EXPECT_EQ(events.count, 0);
+        }
+        DayEvents events{};
+        EXPECT_TRUE(
+            body_day_events(body, JulianDate{2451544.5}, ObserverPlace{-90.0, 180.0, 0.0}, events)
+                .ok())
+            << int(body);
+    }
+}
+
+// One body alone meets only its own routines: the Sun and the Moon compute
+// far beyond the planets' limits, where the doubles of a day are too far
+// apart for the searches' precision (from JD 2^36 on), and end all the same;
+// the Moon's polynomials and a planet's squared eccentricity overflow where
+// the Sun would already have stopped compute_instant.
+struct BodyDayCase {
+    Body body;
+    double day_start;
+    FaultNumber fault;
+    FaultLocation location;
+};
+
+// clang-format off
+const BodyDayCase body_day_cases[] = {
+    {Body::sun,     1e11,   none,     no_location},
+    {Body::sun,     -1e20,  none,     no_location},
+    {Body::sun,     1e86,   overflow, {0x0301, 7}},
+    {Body::sun,     1e110,  overflow, {0x0301, 4}},
+    {Body::moon,    1e15,   none,     no_location},
+    {Body::moon,    -1e80,  none,     no_location},
+    {Body::moon,    1e90,   overflow, {0x0501, 8}},
+    {Body::moon,    -1e108, overflow, {0x0501, 2}},
+    {Body::neptune, 1e9,    none,     no_location},
+    {Body::jupiter, 1e12,   invalid,  {0x0403, 5}},
+    {Body::jupiter, 1e85,   overflow, {0x0403, 5}},
+    {Body::saturn,  -1e85,  overflow, {0x0403, 5}},
+};
+// clang-format on
+
+TEST(DayEvents, OneBodyFarAway) {
+    for (const BodyDayCase& c : body_day_cases) {
+        DayEvents events{};
+        const Status status = body_day_events(c.body, JulianDate{c.day_start}, cluj, events);
+        EXPECT_EQ(status.fault, c.fault) << int(c.body) << " on day " << c.day_start;
+        EXPECT_EQ(status.location, c.location) << int(c.body) << " on day " << c.day_start;
+        EXPECT_LE(events.count, max_day_events);
     }
 }
 
