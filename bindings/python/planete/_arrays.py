@@ -251,6 +251,8 @@ def julian_day(year, month=None, day=None, hour=0, minute=0, second=0):
 
 
 def _utc_naive(moment):
+    if not isinstance(moment, (_datetime.date, _np.datetime64)):
+        raise TypeError(f"not a date or datetime: {moment!r}")
     if isinstance(moment, _datetime.datetime) and moment.tzinfo is not None:
         return moment.astimezone(_datetime.timezone.utc).replace(tzinfo=None)
     return moment
@@ -420,7 +422,10 @@ def _days(days):
     array = _np.asarray(days)
     if array.dtype.kind in "OUS":
         try:
-            array = _np.asarray([_utc_naive(d) for d in array.reshape(-1)], dtype="M8[D]")
+            if array.dtype.kind == "O":
+                array = _np.asarray([_utc_naive(d) for d in array.reshape(-1)], dtype="M8[D]")
+            else:
+                array = array.astype("M8[D]")
         except (TypeError, ValueError):
             raise TypeError("days: dates expected (datetime64, date objects or 'YYYY-MM-DD')") from None
     if array.dtype.kind != "M":
