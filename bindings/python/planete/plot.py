@@ -13,6 +13,7 @@ _TWILIGHTS = (
     ("civil twilight", -6.0, -50.0 / 60.0, "#9db7d5"),
     ("nautical twilight", -12.0, -6.0, "#6f8fb8"),
     ("astronomical twilight", -18.0, -12.0, "#46628c"),
+    ("night", -90.0, -18.0, "#1f2d45"),
 )
 _COLOURS = {
     "mercury": "#8c8c8c",
@@ -60,7 +61,7 @@ def night(lat, lon, day, utc_offset=0, height=0.0, step_minutes=2, pressure=1010
     refraction of pressure and temperature) every ``step_minutes`` minutes
     and at the night's end; each curve's data are those instants (local
     datetime64 seconds) and altitudes. Civil, nautical and astronomical
-    twilight are shaded from the Sun's geometric altitude, the horizon is
+    twilight and the night are shaded from the Sun's geometric altitude, the horizon is
     drawn, and the Moon's legend entry gives its illuminated fraction at
     mid-night. Returns a ``matplotlib.figure.Figure``.
     """
@@ -84,7 +85,7 @@ def night(lat, lon, day, utc_offset=0, height=0.0, step_minutes=2, pressure=1010
     for name, low, high, colour in _TWILIGHTS:
         band = (sun_geometric >= low) & (sun_geometric < high)
         axes.fill_between(
-            local, 0, 1, where=band, transform=axes.get_xaxis_transform(), color=colour, alpha=0.35, lw=0, label=name
+            local, 0, 1, where=band, transform=axes.get_xaxis_transform(), color=colour, alpha=0.35, lw=0, step="mid", antialiased=False, label=name
         )
     axes.axhline(0.0, color="black", lw=1.2, label="horizon")
     for i, body in enumerate(_arrays.BODIES):
@@ -97,5 +98,5 @@ def night(lat, lon, day, utc_offset=0, height=0.0, step_minutes=2, pressure=1010
     axes.set_xlabel(f"local time ({offset})")
     axes.set_title(f"{_np.datetime64(day, 'D')}, latitude {lat:g}, longitude {lon:g}")
     axes.grid(alpha=0.3)
-    axes.legend(loc="upper right", fontsize="small", ncols=2)
+    axes.legend(loc="upper left", bbox_to_anchor=(1.01, 1.0), fontsize="small")
     return figure
