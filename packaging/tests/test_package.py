@@ -109,6 +109,15 @@ def check_gzip_as_debian_makes_it(test, path):
     test.assertEqual(head[8], 2, f"{path}: not compressed with -9")
 
 
+def check_lintian_clean(test, deb):
+    """lintian, at every level to pedantic, finds no error and no warning."""
+    done = run(["lintian", "--fail-on", "error,warning", "--display-level", ">=pedantic", deb])
+    output = done.stdout.decode()
+    print(f"lintian ({done.returncode}):\n{output}", end="")
+    test.assertEqual(done.returncode, 0, output)
+    test.assertNotRegex(output, r"(?m)^[EW]: ")
+
+
 class Package(unittest.TestCase):
     maxDiff = None
 
@@ -230,11 +239,7 @@ class Package(unittest.TestCase):
         self.assertTrue(copyright_file.endswith(indented + "\n"), copyright_file)
 
     def test_lintian_finds_no_error_and_no_warning(self):
-        done = run(["lintian", "--fail-on", "error,warning", "--display-level", ">=pedantic", self.deb])
-        output = done.stdout.decode()
-        print(f"lintian ({done.returncode}):\n{output}", end="")
-        self.assertEqual(done.returncode, 0, output)
-        self.assertNotRegex(output, r"(?m)^[EW]: ")
+        check_lintian_clean(self, self.deb)
 
 
 class PythonPackage(unittest.TestCase):
@@ -316,11 +321,7 @@ class PythonPackage(unittest.TestCase):
         check_gzip_as_debian_makes_it(self, os.path.join(mine, "changelog.Debian.gz"))
 
     def test_lintian_finds_no_error_and_no_warning(self):
-        done = run(["lintian", "--fail-on", "error,warning", "--display-level", ">=pedantic", self.deb])
-        output = done.stdout.decode()
-        print(f"lintian ({done.returncode}):\n{output}", end="")
-        self.assertEqual(done.returncode, 0, output)
-        self.assertNotRegex(output, r"(?m)^[EW]: ")
+        check_lintian_clean(self, self.deb)
 
 
 if __name__ == "__main__":

@@ -19,45 +19,11 @@ Dask arrays and dataframes; ``planete.plot.night`` draws a night's sky
 
 import importlib as _importlib
 
-from ._arrays import (  # noqa: F401
-    BODIES,
-    EVENT_DTYPE,
-    EVENT_KINDS,
-    OBSERVE_DTYPE,
-    PHASE_DTYPE,
-    PLANETS,
-    POSITION_DTYPE,
-    FloatingFault,
-    columns,
-    day_events,
-    default_threads,
-    julian_day,
-    observe,
-    phases,
-    positions,
-    refraction,
-)
+from . import _arrays
+from ._arrays import *  # noqa: F401,F403 (the functions and constants of the package)
 from ._planete import __version__  # noqa: F401
 
-__all__ = [
-    "BODIES",
-    "PLANETS",
-    "EVENT_KINDS",
-    "POSITION_DTYPE",
-    "OBSERVE_DTYPE",
-    "PHASE_DTYPE",
-    "EVENT_DTYPE",
-    "FloatingFault",
-    "julian_day",
-    "positions",
-    "observe",
-    "phases",
-    "day_events",
-    "refraction",
-    "columns",
-    "default_threads",
-    "__version__",
-]
+__all__ = [*_arrays.__all__, "__version__"]
 
 
 def __getattr__(name):

@@ -290,6 +290,19 @@ def _instants(jd):
     return _real("jd", array)
 
 
+def _each_instant(loop, dtype, jd, threads, errors):
+    """The records of a compiled loop over instants alone, of jd's shape."""
+    errors = _errors(errors)
+    threads = _threads(threads)
+    days = _instants(jd)
+    flat = _flat(days, _np.float64)
+    rows = _np.empty(flat.size, dtype=dtype)
+    loop(flat, rows, threads)
+    if errors == "raise":
+        _raise_first_fault(rows, flat, days.shape)
+    return _shaped(rows, days.shape)
+
+
 def positions(jd, threads=None, errors="mark"):
     """The places of the nine bodies and the planets' figures at each instant.
 
@@ -318,15 +331,7 @@ def positions(jd, threads=None, errors="mark"):
     threads: the number of threads (default: the CPUs of the process's
     affinity mask); the results are the same for any number.
     """
-    errors = _errors(errors)
-    threads = _threads(threads)
-    days = _instants(jd)
-    flat = _flat(days, _np.float64)
-    rows = _np.empty(flat.size, dtype=POSITION_DTYPE)
-    _planete.positions(flat, rows, threads)
-    if errors == "raise":
-        _raise_first_fault(rows, flat, days.shape)
-    return _shaped(rows, days.shape)
+    return _each_instant(_planete.positions, POSITION_DTYPE, jd, threads, errors)
 
 
 # The ranges planete-tabel takes for a place and its air.
@@ -407,15 +412,7 @@ def phases(jd, threads=None, errors="mark"):
     Moon's elongation seen from a place differs by up to 1 degree. Bit for
     bit the columns of ``planete-tabel --faze``.
     """
-    errors = _errors(errors)
-    threads = _threads(threads)
-    days = _instants(jd)
-    flat = _flat(days, _np.float64)
-    rows = _np.empty(flat.size, dtype=PHASE_DTYPE)
-    _planete.phases(flat, rows, threads)
-    if errors == "raise":
-        _raise_first_fault(rows, flat, days.shape)
-    return _shaped(rows, days.shape)
+    return _each_instant(_planete.phases, PHASE_DTYPE, jd, threads, errors)
 
 
 def _days(days):

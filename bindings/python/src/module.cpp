@@ -87,23 +87,33 @@ void put_position(const planete::InstantRecord& record, PositionRow& row) {
     row.dec_degrees[index_of(Body::moon)] = record.moon.declination;
 }
 
-void positions(const Doubles& jd, py::array& out, int threads) {
+// Fills rows[i] of each instant jd[i] on the threads: the status of
+// compute_instant, then put(record, row) when it is ok, NaN values when not.
+template <class Row, class Put>
+void each_instant(const Doubles& jd, py::array& out, int threads, const Put& put) {
     const auto count = static_cast<std::size_t>(jd.size());
     const double* days = jd.data();
-    PositionRow* rows = rows_of<PositionRow>(out, count);
+    Row* rows = rows_of<Row>(out, count);
     py::gil_scoped_release unlocked;
     run_blocks(count, threads, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
             planete::InstantRecord record{};
             const planete::Status status = planete::compute_instant({days[i]}, {}, record);
+            rows[i] = Row{};
             rows[i].status = fields_of(status);
             if (status.ok()) {
-                put_position(record, rows[i]);
+                put(JulianDate{days[i]}, record, rows[i]);
             } else {
                 fill_nan(rows[i]);
             }
         }
     });
+}
+
+void positions(const Doubles& jd, py::array& out, int threads) {
+    each_instant<PositionRow>(jd, out, threads,
+                              [](JulianDate, const planete::InstantRecord& record,
+                                 PositionRow& row) { put_position(record, row); });
 }
 
 // The record of an instant, computed again only when the instant changes
@@ -179,25 +189,12 @@ void put_phases(const planete::PhaseRecord& phases, PhaseRow& row) {
 }
 
 void phases(const Doubles& jd, py::array& out, int threads) {
-    const auto count = static_cast<std::size_t>(jd.size());
-    const double* days = jd.data();
-    PhaseRow* rows = rows_of<PhaseRow>(out, count);
-    py::gil_scoped_release unlocked;
-    run_blocks(count, threads, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i) {
-            planete::InstantRecord record{};
-            const planete::Status status = planete::compute_instant({days[i]}, {}, record);
-            rows[i].status = fields_of(status);
-            std::memset(rows[i].east, 0, sizeof rows[i].east);
-            if (!status.ok()) {
-                fill_nan(rows[i]);
-                continue;
-            }
-            planete::PhaseRecord phase{};
-            planete::phase_and_elongation({days[i]}, record, phase);
-            put_phases(phase, rows[i]);
-        }
-    });
+    each_instant<PhaseRow>(jd, out, threads,
+                           [](JulianDate day, const planete::InstantRecord& record, PhaseRow& row) {
+                               planete::PhaseRecord phase{};
+                               planete::phase_and_elongation(day, record, phase);
+                               put_phases(phase, row);
+                           });
 }
 
 // The day of an event as planete-tabel writes it: the seconds since the start
