@@ -121,6 +121,10 @@ class FloatingFault(ArithmeticError):
             f"(element {index}, {jd})"
         )
 
+    def __reduce__(self):
+        # Pickled whole, as Dask moves a worker's exception to the client.
+        return (FloatingFault, (self.number, self.routine, self.step, self.index, self.jd))
+
 
 def default_threads():
     """The CPUs this process may run on (its affinity mask), at most 256."""

@@ -87,3 +87,10 @@ def test_day_events_by_chunks_of_days():
         got = lazy.compute()
     wanted = pd.DataFrame(planete.day_events(days, *CLUJ[:2], 2, height=CLUJ[2]))
     pd.testing.assert_frame_equal(got.reset_index(drop=True), wanted)
+
+
+def test_a_fault_raised_in_a_worker_reaches_the_client(client):
+    lazy = pdask.positions(da.from_array(np.array([2451545.0, 4.2e7]), chunks=1), errors="raise")
+    with pytest.raises(planete.FloatingFault) as caught:
+        client.compute(lazy).result(timeout=WAIT)
+    assert caught.value.number in (200, 205, 207)

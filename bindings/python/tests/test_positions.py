@@ -95,6 +95,9 @@ def test_errors_raise_stops_at_the_first_fault():
         marked["fault_step"][0, 1],
     )
     assert f"{fault.number:03d} at {fault.routine:04X}:{fault.step:04X}" in str(fault)
+    # It crosses processes whole, as Dask moves it from a worker.
+    again = pickle.loads(pickle.dumps(fault))
+    assert (type(again), str(again), again.index, again.number) == (type(fault), str(fault), fault.index, fault.number)
 
 
 def test_shapes_scalars_and_pickling():
