@@ -94,7 +94,7 @@ if(python_package)
   install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${debian_changelog}.gz
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/python3-planete COMPONENT python_debian
           EXCLUDE_FROM_ALL)
-  install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides-python
+  install(FILES ${PROJECT_SOURCE_DIR}/bindings/python/lintian-overrides
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME python3-planete
           COMPONENT python_debian EXCLUDE_FROM_ALL)
   set(CPACK_DEB_COMPONENT_INSTALL ON)
