@@ -2,11 +2,14 @@
 its checks of each field (a ValueError naming it), and the datetime64 and
 datetime forms by their own, proleptic Gregorian, meaning."""
 
+import csv
 import datetime
+import io
+import re
 
 import numpy as np
 import pytest
-from conftest import assert_bitwise, column, tabel_csv
+from conftest import assert_bitwise, column, run_tabel, tabel_csv
 
 import planete
 
@@ -125,3 +128,44 @@ def test_datetimes_by_their_own_meaning():
         planete.julian_day(np.array(["2000-01-01", "NaT"], dtype="M8[D]"))
     with pytest.raises(TypeError):
         planete.julian_day(np.array([None, None]))
+
+
+# planete-tabel's reasons, by the field julian_day names.
+TABEL_REASONS = {
+    "anul trebuie sa fie": "year",
+    "luna trebuie sa fie": "month",
+    "ziua nu exista": "day",
+    "zilele 5-14 octombrie 1582": "day",
+}
+
+
+def candidate_dates():
+    """Dates at the edges of every check, valid and not."""
+    rng = np.random.default_rng(19)
+    dates = [(y, m, d) for y in (-32769, -32768, -5, -4, -3, -1, 0, 1, 1582, 1600, 1700, 1900, 2000, 2026, 32767, 32768)
+             for m in (0, 1, 2, 10, 12, 13) for d in (0, 1, 4, 5, 14, 15, 28, 29, 30, 31, 32)]  # fmt: skip
+    dates += [(int(y), int(m), int(d)) for y, m, d in zip(
+        rng.integers(-40000, 40000, 400), rng.integers(0, 14, 400), rng.integers(0, 33, 400))]  # fmt: skip
+    return dates
+
+
+def test_refuses_exactly_the_dates_planete_tabel_refuses():
+    dates = candidate_dates()
+    texts = [f"{'-' if y < 0 else ''}{abs(y):04d}-{m:02d}-{d:02d}" for y, m, d in dates]
+    code, out, err = run_tabel(input_text="\n".join(texts) + "\n")
+    assert code in (0, 2), err
+    refused = {}
+    for line in err.splitlines():
+        number, text, reason = re.match(r"^planete-tabel: linia (\d+): (\S+): (.*)$", line).groups()
+        refused[int(number) - 1] = next(f for start, f in TABEL_REASONS.items() if reason.startswith(start))
+    assert set(refused.values()) == {"year", "month", "day"}
+    accepted = [i for i in range(len(dates)) if i not in refused]
+    wanted_jd = column(list(csv.DictReader(io.StringIO(out))), "jd")
+    assert len(wanted_jd) == len(accepted)
+    for i, (y, m, d) in enumerate(dates):
+        if i in refused:
+            with pytest.raises(ValueError, match=rf"^{refused[i]} "):
+                planete.julian_day(y, m, d)
+    got = planete.julian_day(*(np.array([dates[i][k] for i in accepted]) for k in range(3)))
+    assert_bitwise(got, wanted_jd, "the dates both take")
+    print(f"{len(dates)} dates: {len(refused)} refused by both, each for the same field; the others equal")
