@@ -93,11 +93,46 @@ foreach(line IN LISTS changelog_lines)
 endforeach()
 
 set(CPACK_GENERATOR DEB)
-# Everything of a plain install but LICENSE and its README, and the package's
-# own files.
-set(CPACK_INSTALL_CMAKE_PROJECTS
-    ${PROJECT_BINARY_DIR} planete Unspecified /
-    ${PROJECT_BINARY_DIR} planete debian /)
+get_property(python_package GLOBAL PROPERTY PLANETE_PYTHON_PACKAGE)
+if(python_package)
+  # Two packages: planete (everything of a plain install but LICENSE, its
+  # README and the Python package, and its own files) and python3-planete (the Python
+  # package, its copyright and changelog).
+  install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright ${debian_changelog}.gz
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/python3-planete COMPONENT python_debian
+          EXCLUDE_FROM_ALL)
+  install(FILES ${PROJECT_SOURCE_DIR}/bindings/python/lintian-overrides
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME python3-planete
+          COMPONENT python_debian EXCLUDE_FROM_ALL)
+  set(CPACK_DEB_COMPONENT_INSTALL ON)
+  set(CPACK_INSTALL_CMAKE_PROJECTS ${PROJECT_BINARY_DIR} planete ALL /)
+  set(CPACK_COMPONENTS_ALL Unspecified debian python python_debian)
+  set(CPACK_COMPONENT_UNSPECIFIED_GROUP main)
+  set(CPACK_COMPONENT_DEBIAN_GROUP main)
+  set(CPACK_COMPONENT_PYTHON_GROUP python)
+  set(CPACK_COMPONENT_PYTHON_DEBIAN_GROUP python)
+  set(CPACK_DEBIAN_MAIN_PACKAGE_NAME planete)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-planete)
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+  # The C++ runtime is computed from the module by dpkg-shlibdeps; the rest
+  # is stated.
+  get_property(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS GLOBAL PROPERTY PLANETE_PYTHON_DEPENDS)
+  # Each package's description after the one summary line.
+  set(CPACK_DEBIAN_PYTHON_DESCRIPTION
+      "The planete library for Python 3, in numpy's manner: arrays of instants and
+places in, arrays out, computed on every CPU without the interpreter's lock.
+It gives the right ascension and declination of the planets Mercury to
+Neptune, of the Sun and of the Moon, the planets' magnitudes, the altitude
+and azimuth seen from a place, phases, and the rise, transit and set of
+each body with the Sun's twilights, bit for bit as planete-tabel. The
+planete.dask module maps them over Dask arrays and dataframes.")
+else()
+  # Everything of a plain install but LICENSE and its README, and the
+  # package's own files.
+  set(CPACK_INSTALL_CMAKE_PROJECTS
+      ${PROJECT_BINARY_DIR} planete Unspecified /
+      ${PROJECT_BINARY_DIR} planete debian /)
+endif()
 set(CPACK_PACKAGE_NAME planete)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -113,6 +148,7 @@ Kepler's equation, periodic series), without ephemeris files.
 planete-tabel computes the same figures for many instants as a CSV or text
 table. The computing library, its C++20 headers, a CMake package and a
 pkg-config file are included.")
+set(CPACK_DEBIAN_MAIN_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${PLANETE_DEBIAN_REVISION})
@@ -128,5 +164,6 @@ if(PLANETE_TESTS)
   # Timeout in seconds: a guard against a hang.
   planete_python_test(package package 300 ${PROJECT_SOURCE_DIR}/packaging/tests/test_package.py
                       ${CMAKE_CPACK_COMMAND} ${PROJECT_BINARY_DIR} ${PROJECT_SOURCE_DIR}
-                      ${PROJECT_BINARY_DIR}/package-test ${PROJECT_VERSION} ${CMAKE_INSTALL_LIBDIR})
+                      ${PROJECT_BINARY_DIR}/package-test ${PROJECT_VERSION} ${CMAKE_INSTALL_LIBDIR}
+                      $<$<BOOL:${python_package}>:python>)
 endif()

@@ -5,9 +5,11 @@ render by name, and the compressed files and documents are what the sources
 say (the README's links lead to the files installed beside it); lintian
 finds no error and no warning in it.
 
-Usage: /usr/bin/python3 test_package.py CPACK BUILD_DIR SOURCE_DIR WORK_DIR VERSION LIBDIR
+Usage: /usr/bin/python3 test_package.py CPACK BUILD_DIR SOURCE_DIR WORK_DIR VERSION LIBDIR [python]
 
 LIBDIR is the library directory under the prefix (lib/<triplet> on Debian).
+With "python" the build also makes python3-planete, which is checked the
+same way and whose module is imported from its extracted root.
 Without dpkg-deb, dpkg-shlibdeps, lintian or man the test is skipped (exit
 77); under CI=true that is a failure.
 """
@@ -38,6 +40,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from readme_links import broken_links, relative_links, without_links  # noqa: E402
 
 CPACK = BUILD = SOURCE = WORK = VERSION = LIBDIR = None
+PYTHON = False  # whether the build makes python3-planete too
 TIMEOUT = 120
 MAN_PAGES = ["planete", "planete-tabel"]
 TOOLS = {"dpkg-deb": "dpkg", "dpkg-shlibdeps": "dpkg-dev", "lintian": "lintian", "man": "man-db"}
@@ -108,6 +111,15 @@ def check_gzip_as_debian_makes_it(test, path):
     test.assertEqual(head[3] & 0x08, 0, f"{path}: holds a file name")
     test.assertEqual(head[4:8], b"\0\0\0\0", f"{path}: holds a time stamp")
     test.assertEqual(head[8], 2, f"{path}: not compressed with -9")
+
+
+def check_lintian_clean(test, deb):
+    """lintian, at every level to pedantic, finds no error and no warning."""
+    done = run(["lintian", "--fail-on", "error,warning", "--display-level", ">=pedantic", deb])
+    output = done.stdout.decode()
+    print(f"lintian ({done.returncode}):\n{output}", end="")
+    test.assertEqual(done.returncode, 0, output)
+    test.assertNotRegex(output, r"(?m)^[EW]: ")
 
 
 class Package(unittest.TestCase):
@@ -241,11 +253,89 @@ class Package(unittest.TestCase):
         self.assertTrue(copyright_file.endswith(indented + "\n"), copyright_file)
 
     def test_lintian_finds_no_error_and_no_warning(self):
-        done = run(["lintian", "--fail-on", "error,warning", "--display-level", ">=pedantic", self.deb])
-        output = done.stdout.decode()
-        print(f"lintian ({done.returncode}):\n{output}", end="")
-        self.assertEqual(done.returncode, 0, output)
-        self.assertNotRegex(output, r"(?m)^[EW]: ")
+        check_lintian_clean(self, self.deb)
+
+
+class PythonPackage(unittest.TestCase):
+    """python3-planete, made by the same cpack run when the Python package is
+    built: its fields, its files, the module imported from the extracted root
+    and one computation, its copyright and changelog, lintian."""
+
+    maxDiff = None
+
+    @classmethod
+    def setUpClass(cls):
+        if not PYTHON:
+            raise unittest.SkipTest("the Python package is not built in this build folder")
+        Package.setUpClass()  # makes both packages
+        cls.version, _ = changelog_entry()
+        cls.arch = run(["dpkg", "--print-architecture"], check=True).stdout.decode().strip()
+        cls.deb = os.path.join(WORK, f"python3-planete_{cls.version}_{cls.arch}.deb")
+        if not os.path.isfile(cls.deb):
+            raise AssertionError(f"cpack made no {cls.deb}: {sorted(os.listdir(WORK))}")
+        cls.root = os.path.join(WORK, "python-root")
+        shutil.rmtree(cls.root, ignore_errors=True)
+        run(["dpkg-deb", "-x", cls.deb, cls.root], check=True)
+        cls.dist = os.path.join(cls.root, "usr", "lib", "python3", "dist-packages")
+
+    def field(self, name):
+        return run(["dpkg-deb", "-f", self.deb, name], check=True).stdout.decode().rstrip("\n")
+
+    def test_control_fields(self):
+        self.assertEqual(self.field("Package"), "python3-planete")
+        self.assertEqual(self.field("Version"), self.version)
+        self.assertEqual(self.field("Section"), "python")
+        depends = self.field("Depends").split(", ")
+        minor = f"{sys.version_info.major}.{sys.version_info.minor}"
+        following = f"{sys.version_info.major}.{sys.version_info.minor + 1}"
+        for stated in ("python3-numpy", f"python3 (>= {minor}~)", f"python3 (<< {following})"):
+            self.assertIn(stated, depends)
+        # The C++ runtime, computed by dpkg-shlibdeps from the module.
+        self.assertIn("libstdc++6", [d.split()[0] for d in depends])
+
+    def test_lists_the_package_and_its_documents(self):
+        listing = run(["dpkg-deb", "-c", self.deb], check=True).stdout.decode().splitlines()
+        entries = [line.split(None, 5) for line in listing]
+        files = sorted(e[5] for e in entries if not e[0].startswith("d"))
+        package = "./usr/lib/python3/dist-packages/planete/"
+        expected = sorted(
+            [package + n for n in ("__init__.py", "__init__.pyi", "_arrays.py", "dask.py", "plot.py", "py.typed")]
+            + [package + "_planete.cpython-*.so"]
+            + ["./usr/share/doc/python3-planete/" + n for n in ("copyright", "changelog.Debian.gz")]
+            + ["./usr/share/lintian/overrides/python3-planete"]
+        )
+        missing = [p for p in expected if not fnmatch.filter(files, p)]
+        extra = [f for f in files if not any(fnmatch.fnmatch(f, p) for p in expected)]
+        self.assertEqual((missing, extra), ([], []))
+        for mode, owner, *_, path in entries:
+            self.assertEqual((owner, mode[1:]), ("root/root", "rwxr-xr-x" if mode.startswith("d") else "rw-r--r--"), path)
+        module = fnmatch.filter(files, package + "_planete.cpython-*.so")[0]
+        names = elf_section_names(os.path.join(self.root, module.lstrip("./")))
+        self.assertEqual([n for n in names if n in (".symtab", ".comment") or n.startswith(".debug")], [])
+
+    def test_imports_from_the_root_and_computes(self):
+        code = (
+            "import planete, sys\n"
+            "assert planete.__file__.startswith(sys.argv[1]), planete.__file__\n"
+            "p = planete.positions(planete.julian_day(2000, 1, 1, 12))\n"
+            "print(planete.__version__, '%.3f' % p['ra_hours'][2], '%.1f' % p['magnitude'][2])\n"
+        )
+        env = {k: v for k, v in os.environ.items() if k != "PYTHONPATH"}
+        env["PYTHONPATH"] = self.dist
+        done = run([sys.executable, "-c", code, self.dist], env=env)
+        self.assertEqual((done.returncode, done.stderr.decode()), (0, ""))
+        self.assertEqual(done.stdout.decode(), f"{VERSION} 22.034 1.2\n")
+
+    def test_copyright_and_changelog_are_the_first_package_s(self):
+        first = os.path.join(WORK, "root", "usr", "share", "doc", "planete")
+        mine = os.path.join(self.root, "usr", "share", "doc", "python3-planete")
+        for name in ("copyright", "changelog.Debian.gz"):
+            with open(os.path.join(first, name), "rb") as f, open(os.path.join(mine, name), "rb") as g:
+                self.assertEqual(g.read(), f.read(), name)
+        check_gzip_as_debian_makes_it(self, os.path.join(mine, "changelog.Debian.gz"))
+
+    def test_lintian_finds_no_error_and_no_warning(self):
+        check_lintian_clean(self, self.deb)
 
 
 if __name__ == "__main__":
@@ -253,4 +343,5 @@ if __name__ == "__main__":
     if missing:
         skip_or_fail(", ".join(missing))
     CPACK, BUILD, SOURCE, WORK, VERSION, LIBDIR = sys.argv[1:7]
+    PYTHON = sys.argv[7:8] == ["python"]
     unittest.main(argv=sys.argv[:1], verbosity=2)

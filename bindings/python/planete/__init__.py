@@ -1,0 +1,34 @@
+"""planete: the places of the planets, the Sun and the Moon, in numpy's manner.
+
+The computation of the planete programs (closed-form formulas: mean orbital
+elements, Kepler's equation, short periodic series; no ephemeris files) for
+arrays of instants and places: arrays in, arrays out, scalars broadcast, the
+loops compiled and run without the interpreter's lock on every CPU of the
+process. The figures are bit for bit those of planete-tabel.
+
+    >>> import planete
+    >>> jd = planete.julian_day(2000, 1, 1, 12)
+    >>> round(float(planete.positions(jd)["ra_hours"][planete.BODIES.index("mars")]), 3)
+    22.034
+
+Functions: ``julian_day``, ``positions``, ``observe``, ``phases``,
+``day_events``, ``refraction``, ``columns``; ``planete.dask`` maps them over
+Dask arrays and dataframes; ``planete.plot.night`` draws a night's sky
+(matplotlib is imported there only).
+"""
+
+import importlib as _importlib
+
+from . import _arrays
+from ._arrays import *  # noqa: F401,F403 (the functions and constants of the package)
+from ._planete import __version__  # noqa: F401
+
+__all__ = [*_arrays.__all__, "__version__"]
+
+
+def __getattr__(name):
+    # planete.dask and planete.plot are imported when first named, so that
+    # importing planete needs neither Dask nor matplotlib.
+    if name in ("dask", "plot"):
+        return _importlib.import_module(f".{name}", __name__)
+    raise AttributeError(f"module 'planete' has no attribute {name!r}")

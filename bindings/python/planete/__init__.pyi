@@ -1,0 +1,68 @@
+# Types of the planete package, for editors and type checkers.
+import datetime
+from typing import Any, Literal, Union
+
+import numpy as np
+import numpy.typing as npt
+
+__version__: str
+
+BODIES: tuple[str, ...]
+PLANETS: tuple[str, ...]
+EVENT_KINDS: tuple[str, ...]
+POSITION_DTYPE: np.dtype[np.void]
+OBSERVE_DTYPE: np.dtype[np.void]
+PHASE_DTYPE: np.dtype[np.void]
+EVENT_DTYPE: np.dtype[np.void]
+
+_Real = npt.ArrayLike
+_Whole = npt.ArrayLike
+_Moments = Union[npt.ArrayLike, datetime.datetime, datetime.date, np.datetime64]
+_Errors = Literal["mark", "raise"]
+# A structured array, or one record (numpy.void) for a scalar input.
+_Records = Union[np.ndarray[Any, np.dtype[np.void]], np.void]
+
+class FloatingFault(ArithmeticError):
+    number: int
+    routine: int
+    step: int
+    index: Union[tuple[int, ...], int]
+    jd: str
+    def __init__(self, number: int, routine: int, step: int, index: Union[tuple[int, ...], int], jd: str) -> None: ...
+
+def default_threads() -> int: ...
+def julian_day(
+    year: Union[_Whole, _Moments],
+    month: _Whole | None = ...,
+    day: _Whole | None = ...,
+    hour: _Whole = ...,
+    minute: _Whole = ...,
+    second: _Real = ...,
+) -> Union[np.float64, npt.NDArray[np.float64]]: ...
+def positions(jd: Union[_Real, _Moments], threads: int | None = ..., errors: _Errors = ...) -> _Records: ...
+def observe(
+    jd: Union[_Real, _Moments],
+    lat: _Real,
+    lon: _Real,
+    height: _Real = ...,
+    pressure: _Real = ...,
+    temperature: _Real = ...,
+    threads: int | None = ...,
+    errors: _Errors = ...,
+) -> _Records: ...
+def phases(jd: Union[_Real, _Moments], threads: int | None = ..., errors: _Errors = ...) -> _Records: ...
+def day_events(
+    days: npt.ArrayLike,
+    lat: float,
+    lon: float,
+    utc_offset: Union[float, datetime.timedelta, np.timedelta64] = ...,
+    height: float = ...,
+    pressure: float = ...,
+    temperature: float = ...,
+    threads: int | None = ...,
+    errors: _Errors = ...,
+) -> np.ndarray[Any, np.dtype[np.void]]: ...
+def refraction(
+    altitude: _Real, pressure: _Real = ..., temperature: _Real = ...
+) -> Union[np.float64, npt.NDArray[np.float64]]: ...
+def columns(result: npt.ArrayLike) -> dict[str, npt.NDArray[Any]]: ...

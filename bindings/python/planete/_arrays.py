@@ -1,0 +1,555 @@
+"""The functions of the package: numpy arrays in, numpy arrays out.
+
+Every function takes arrays (or scalars, which broadcast), checks them whole,
+and hands flat contiguous copies to the compiled loops of ``_planete``, which
+run without the interpreter's lock on ``threads`` threads. Results are numpy
+structured arrays of the broadcast shape; a faulted element is marked in its
+``fault`` fields, its values NaN.
+"""
+
+import datetime as _datetime
+import os as _os
+
+import numpy as _np
+
+from . import _planete
+
+__all__ = [
+    "BODIES",
+    "PLANETS",
+    "EVENT_KINDS",
+    "POSITION_DTYPE",
+    "OBSERVE_DTYPE",
+    "PHASE_DTYPE",
+    "EVENT_DTYPE",
+    "FloatingFault",
+    "julian_day",
+    "positions",
+    "observe",
+    "phases",
+    "day_events",
+    "refraction",
+    "columns",
+    "default_threads",
+]
+
+#: The nine bodies in the order of every body axis: the planets, the Sun, the Moon.
+BODIES = ("mercury", "venus", "mars", "jupiter", "saturn", "uranus", "neptune", "sun", "moon")
+#: The seven planets, the order of every planet axis.
+PLANETS = BODIES[: _planete.planet_count]
+
+#: The ``kind`` of a ``day_events`` row: the events, the levels not crossed
+#: (after a day's events) and a day stopped by a floating fault.
+EVENT_KINDS = (
+    "rise",
+    "transit",
+    "set",
+    "astronomical_dawn",
+    "nautical_dawn",
+    "civil_dawn",
+    "civil_dusk",
+    "nautical_dusk",
+    "astronomical_dusk",
+    "always_above_horizon",
+    "always_below_horizon",
+    "always_above_-6deg",
+    "always_below_-6deg",
+    "always_above_-12deg",
+    "always_below_-12deg",
+    "always_above_-18deg",
+    "always_below_-18deg",
+    "fault",
+)
+
+MOST_THREADS = 256
+_FIRST_DAY_NUMBER_1970 = 2440588  # the Julian day number of 1970-01-01
+_JD_1970 = 2440587.5
+_MICROSECONDS_PER_DAY = 86_400_000_000
+
+
+def _dtype(layout):
+    names, formats, offsets, itemsize = layout
+    return _np.dtype({"names": names, "formats": formats, "offsets": offsets, "itemsize": itemsize})
+
+
+_LAYOUTS = _planete.layouts()
+#: ``positions``: ra_hours, dec_degrees (9 bodies), magnitude, r_au, delta_au,
+#: phase_angle_degrees (7 planets), fault, fault_routine, fault_step.
+POSITION_DTYPE = _dtype(_LAYOUTS["positions"])
+#: ``observe``: altitude_degrees, azimuth_degrees (9 bodies) and the fault fields.
+OBSERVE_DTYPE = _dtype(_LAYOUTS["observe"])
+#: ``phases``: elongation_degrees, east, illuminated_fraction, diameter_arcsec
+#: (9 bodies), moon_phase_angle_degrees and the fault fields.
+PHASE_DTYPE = _dtype(_LAYOUTS["phases"])
+_RAW_EVENT_DTYPE = _dtype(_LAYOUTS["events"])
+#: ``day_events``: one row per event or state, fields that pandas takes as columns.
+EVENT_DTYPE = _np.dtype(
+    [
+        ("day", "M8[D]"),
+        ("body", "U7"),
+        ("kind", "U20"),
+        ("ut", "M8[s]"),
+        ("local_time", "M8[s]"),
+        ("azimuth_degrees", "f8"),
+        ("altitude_degrees", "f8"),
+        ("jd", "f8"),
+        ("fault", "i4"),
+        ("fault_routine", "u2"),
+        ("fault_step", "u2"),
+    ]
+)
+
+
+class FloatingFault(ArithmeticError):
+    """A floating fault of the computation, raised with ``errors="raise"``.
+
+    Attributes: ``number`` (200 division by zero, 205 a result too large,
+    207 the square root or logarithm of a bad number), ``routine`` and
+    ``step`` (the location, printed as XXXX:YYYY as the programs print it;
+    docs/FAULTS.md lists them), ``index`` (the element, in C order) and
+    ``jd`` (its instant, or for ``day_events`` its day).
+    """
+
+    def __init__(self, number, routine, step, index, jd):
+        self.number = int(number)
+        self.routine = int(routine)
+        self.step = int(step)
+        self.index = index
+        self.jd = jd
+        super().__init__(
+            f"floating fault {self.number:03d} at {self.routine:04X}:{self.step:04X} "
+            f"(element {index}, {jd})"
+        )
+
+    def __reduce__(self):
+        # Pickled whole, as Dask moves a worker's exception to the client.
+        return (FloatingFault, (self.number, self.routine, self.step, self.index, self.jd))
+
+
+def default_threads():
+    """The CPUs this process may run on (its affinity mask), at most 256."""
+    try:
+        count = len(_os.sched_getaffinity(0))
+    except (AttributeError, OSError):
+        count = _os.cpu_count() or 1
+    return max(1, min(count, MOST_THREADS))
+
+
+def _threads(threads):
+    if threads is None:
+        return default_threads()
+    if isinstance(threads, bool) or not isinstance(threads, (int, _np.integer)):
+        raise TypeError(f"threads must be a whole number, got {threads!r}")
+    if not 1 <= threads <= MOST_THREADS:
+        raise ValueError(f"threads must be from 1 to {MOST_THREADS}, got {threads}")
+    return int(threads)
+
+
+def _errors(errors):
+    if errors not in ("mark", "raise"):
+        raise ValueError(f'errors must be "mark" or "raise", got {errors!r}')
+    return errors
+
+
+def _real(name, value):
+    """value as float64, refusing what is not a real number."""
+    array = _np.asarray(value)
+    if array.dtype.kind not in "iuf":
+        raise TypeError(f"{name}: real numbers expected, got an array of dtype {array.dtype}")
+    return array.astype(_np.float64, copy=False)
+
+
+def _whole(name, value):
+    array = _np.asarray(value)
+    if array.dtype.kind not in "iu":
+        raise TypeError(f"{name}: whole numbers expected (an integer dtype), got dtype {array.dtype}")
+    if array.dtype.kind == "u" and array.size and array.max() > _np.iinfo(_np.int64).max:
+        raise ValueError(f"{name} out of range: {array.max()}")
+    return array.astype(_np.int64, copy=False)
+
+
+def _flat(array, dtype):
+    return _np.ascontiguousarray(array, dtype=dtype).reshape(-1)
+
+
+def _shaped(result, shape):
+    result = result.reshape(shape)
+    return result[()] if shape == () else result
+
+
+def _element(index, shape):
+    return _np.unravel_index(index, shape) if shape else ()
+
+
+def _raise_first_fault(rows, jd, shape):
+    faulted = _np.flatnonzero(rows["fault"])
+    if faulted.size:
+        i = int(faulted[0])
+        raise FloatingFault(
+            rows["fault"][i], rows["fault_routine"][i], rows["fault_step"][i], _element(i, shape), f"JD {jd[i]!r}"
+        )
+
+
+def _refuse(field, value, reason, index, shape):
+    where = f" (element {_element(index, shape)})" if shape else ""
+    raise ValueError(f"{field} {value!r}{where}: {reason}")
+
+
+_FIELD_REASONS = {
+    "year": "the year must be from -32768 to 32767",
+    "month": "the month must be from 1 to 12",
+    "day": "that day does not exist in that month (1582 October 5 to 14 do not exist)",
+    "hour": "the hour must be from 0 to 23",
+    "minute": "the minute must be from 0 to 59",
+    "second": "the second must be at least 0 and less than 60",
+}
+
+
+def julian_day(year, month=None, day=None, hour=0, minute=0, second=0):
+    """Julian dates of universal time, from civil dates or from datetimes.
+
+    ``julian_day(year, month, day, hour=0, minute=0, second=0)``: the
+    library's calendar, as planete and planete-tabel read a date: the Julian
+    calendar until 1582 October 4, the Gregorian from 1582 October 15; years
+    numbered astronomically (year 0 is 1 BC), from -32768 to 32767, and for
+    years 0 and before the program's own day count (integer parts toward
+    zero), not the proleptic Julian calendar: -1-12-31 is JD 1721057.5 and
+    the leap day falls in the years -3, -7, ... Year, month, day, hour and
+    minute are whole numbers (an integer dtype), the second a real number.
+    Each field is checked as planete-tabel checks it: month 1 to 12, a day
+    that exists in its month (1582 October 5 to 14 do not), hour 0 to 23,
+    minute 0 to 59, second from 0 to less than 60; a refusal is a
+    ``ValueError`` naming the field (no 16-bit wrap).
+
+    ``julian_day(moments)``: ``numpy.datetime64`` arrays, ``datetime``
+    objects (aware ones are turned into UTC, naive ones are UT) or ``date``
+    objects, by their own meaning: the proleptic Gregorian calendar,
+    JD = 2440587.5 + seconds since 1970-01-01T00:00 / 86400. Before 1582
+    October 15 the two rules name the same day differently: the Julian date
+    of 1000-01-01 is 2086307.5 by the first (Julian calendar) and 2086302.5
+    by the second.
+
+    Returns float64 Julian dates (days) of the broadcast shape; a scalar for
+    scalars. Both programs take the universal time as the dynamical time of
+    the theories (delta T is not added).
+    """
+    if month is None and day is None:
+        return _from_moments(year)
+    if month is None or day is None:
+        raise TypeError("julian_day takes year, month and day, or one array of moments")
+    fields = [_whole(n, v) for n, v in zip(("year", "month", "day", "hour", "minute"), (year, month, day, hour, minute))]
+    fields.append(_real("second", second))
+    try:
+        broadcast = _np.broadcast_arrays(*fields)
+    except ValueError as error:
+        raise ValueError(f"year, month, day, hour, minute and second do not broadcast: {error}") from None
+    shape = broadcast[0].shape
+    flat = [_flat(a, _np.int64) for a in broadcast[:5]] + [_flat(broadcast[5], _np.float64)]
+    out = _np.empty(flat[0].size, dtype=_np.float64)
+    index, field = _planete.julian_day(*flat, out)
+    if index >= 0:
+        names = ("year", "month", "day", "hour", "minute", "second")
+        values = dict(zip(names, (f[index] for f in flat)))
+        _refuse(field, values[field].item(), _FIELD_REASONS[field], index, shape)
+    return _shaped(out, shape)
+
+
+def _utc_naive(moment):
+    if not isinstance(moment, (_datetime.date, _np.datetime64)):
+        raise TypeError(f"not a date or datetime: {moment!r}")
+    if isinstance(moment, _datetime.datetime) and moment.tzinfo is not None:
+        return moment.astimezone(_datetime.timezone.utc).replace(tzinfo=None)
+    return moment
+
+
+def _moments(value, unit):
+    """value as datetime64[unit]; datetime objects one by one, aware ones to UTC."""
+    array = _np.asarray(value)
+    if array.dtype.kind == "O":
+        try:
+            array = _np.array([_utc_naive(m) for m in array.reshape(-1)], dtype=f"M8[{unit}]").reshape(array.shape)
+        except (TypeError, ValueError):
+            raise TypeError("moments: datetime64 values or datetime/date objects expected") from None
+    if array.dtype.kind != "M":
+        raise TypeError(f"moments: datetime64 values or datetime/date objects expected, got dtype {array.dtype}")
+    array = array.astype(f"M8[{unit}]")
+    if _np.isnat(array).any():
+        index = int(_np.flatnonzero(_np.isnat(array))[0])
+        _refuse("moment", "NaT", "not a time", index, array.shape)
+    return array
+
+
+def _from_moments(value):
+    microseconds = _moments(value, "us").astype(_np.int64)
+    days, within = _np.divmod(microseconds, _MICROSECONDS_PER_DAY)
+    jd = (_JD_1970 + days.astype(_np.float64)) + within.astype(_np.float64) / _MICROSECONDS_PER_DAY
+    return _shaped(jd, jd.shape)
+
+
+def _instants(jd):
+    """Julian dates (days) as float64; datetime64 values through julian_day."""
+    array = _np.asarray(jd)
+    if array.dtype.kind in "MO":
+        return _np.asarray(_from_moments(array), dtype=_np.float64)
+    return _real("jd", array)
+
+
+def _each_instant(loop, dtype, jd, threads, errors):
+    """The records of a compiled loop over instants alone, of jd's shape."""
+    errors = _errors(errors)
+    threads = _threads(threads)
+    days = _instants(jd)
+    flat = _flat(days, _np.float64)
+    rows = _np.empty(flat.size, dtype=dtype)
+    loop(flat, rows, threads)
+    if errors == "raise":
+        _raise_first_fault(rows, flat, days.shape)
+    return _shaped(rows, days.shape)
+
+
+def positions(jd, threads=None, errors="mark"):
+    """The places of the nine bodies and the planets' figures at each instant.
+
+    jd: Julian dates of universal time (days), any shape, or datetime64
+    values (see ``julian_day``). Returns a structured array of jd's shape
+    (``POSITION_DTYPE``), each field with a trailing axis of bodies:
+    ``ra_hours`` (right ascension, hours [0, 24)) and ``dec_degrees``
+    (declination, degrees) of the 9 ``BODIES``; ``magnitude`` (apparent
+    visual), ``r_au`` (Sun to planet, AU), ``delta_au`` (Earth to planet,
+    AU) and ``phase_angle_degrees`` of the 7 ``PLANETS``. The coordinates are
+    planete's: the Sun's the apparent place (aberration and nutation); the
+    planets' the geometric place at the instant with the mean obliquity of
+    the date (no light time, aberration or nutation); the Moon's from its
+    periodic series with the mean obliquity of the date. Accuracy, measured
+    against python3-ephem over 1900-2100 (docs/ACCURACY.md): under a minute
+    of arc for the Sun, about 1.5' for Mercury, 3' for Venus and the Moon,
+    6' for Mars, a fraction of a degree to a degree for Jupiter to Neptune;
+    magnitudes to a few tenths. The values are bit for bit planete-tabel's.
+
+    ``fault`` is 0, or the number of a floating fault (200, 205, 207; only
+    for instants about a hundred millennia away, from near JD 4.04e7), with
+    its location in ``fault_routine`` and ``fault_step``; that element's
+    values are NaN and the others are computed. With ``errors="raise"`` the
+    first faulted element raises ``FloatingFault`` instead.
+
+    threads: the number of threads (default: the CPUs of the process's
+    affinity mask); the results are the same for any number.
+    """
+    return _each_instant(_planete.positions, POSITION_DTYPE, jd, threads, errors)
+
+
+# The ranges planete-tabel takes for a place and its air.
+_PLACE_RANGES = (
+    ("latitude", -90.0, 90.0, "degrees"),
+    ("longitude", -180.0, 180.0, "degrees"),
+    ("height", -500.0, 10000.0, "metres"),
+    ("pressure", 0.0, 1200.0, "hPa"),
+    ("temperature", -100.0, 60.0, "degrees Celsius"),
+)
+
+
+def _checked_place(values):
+    checked = []
+    for (name, low, high, unit), value in zip(_PLACE_RANGES, values):
+        array = _real(name, value)
+        bad = ~((array >= low) & (array <= high))  # NaN is refused too
+        if bad.any():
+            index = int(_np.flatnonzero(bad)[0])
+            _refuse(
+                name,
+                array.reshape(-1)[index].item(),
+                f"must be a finite number of {unit} from {low:g} to {high:g}",
+                index,
+                array.shape,
+            )
+        checked.append(array)
+    return checked
+
+
+def observe(jd, lat, lon, height=0.0, pressure=1010.0, temperature=10.0, threads=None, errors="mark"):
+    """Altitude and azimuth of the nine bodies seen from places.
+
+    jd: Julian dates of universal time (or datetime64 values); lat, lon:
+    geodetic latitude (north positive, -90 to 90) and longitude (east
+    positive, -180 to 180), degrees; height: metres above sea level (-500 to
+    10000); pressure (hPa, 0 to 1200, 0 is no refraction) and temperature
+    (degrees Celsius, -100 to 60) of the refraction. All broadcast against
+    each other; a value out of range, or NaN, raises ``ValueError``.
+
+    Returns a structured array of the broadcast shape (``OBSERVE_DTYPE``):
+    ``altitude_degrees`` (above the horizon, with refraction) and
+    ``azimuth_degrees`` (from north through east, [0, 360)), each with a
+    trailing axis of the 9 ``BODIES``, and the fault fields of ``positions``.
+    The places are topocentric: each body's parallax is applied (up to 1
+    degree for the Moon); refraction is Saemundsson's formula for the given
+    air, held at its value of -1 degree below that altitude and faded to 0
+    at -90 degrees: below the horizon it has no meaning. Bit for bit the
+    altitudes and azimuths of ``planete-tabel --loc``.
+    """
+    errors = _errors(errors)
+    threads = _threads(threads)
+    days = _instants(jd)
+    place = _checked_place((lat, lon, height, pressure, temperature))
+    try:
+        broadcast = _np.broadcast_arrays(days, *place)
+    except ValueError as error:
+        raise ValueError(f"jd, lat, lon, height, pressure and temperature do not broadcast: {error}") from None
+    shape = broadcast[0].shape
+    flat = [_flat(a, _np.float64) for a in broadcast]
+    rows = _np.empty(flat[0].size, dtype=OBSERVE_DTYPE)
+    _planete.observe(*flat, rows, threads)
+    if errors == "raise":
+        _raise_first_fault(rows, flat[0], shape)
+    return _shaped(rows, shape)
+
+
+def phases(jd, threads=None, errors="mark"):
+    """Phase, elongation and apparent size of the bodies, geocentric.
+
+    Returns a structured array of jd's shape (``PHASE_DTYPE``), fields with
+    a trailing axis of the 9 ``BODIES``: ``elongation_degrees`` (the angle
+    from the Sun, 0 to 180; NaN for the Sun), ``east`` (east of the Sun: the
+    evening sky, for the Moon waxing; west: the morning sky, waning),
+    ``illuminated_fraction`` (0 to 1; NaN for the Sun), ``diameter_arcsec``
+    (from the equatorial radius; Saturn without its rings), then
+    ``moon_phase_angle_degrees`` and the fault fields of ``positions``. The
+    Moon's elongation seen from a place differs by up to 1 degree. Bit for
+    bit the columns of ``planete-tabel --faze``.
+    """
+    return _each_instant(_planete.phases, PHASE_DTYPE, jd, threads, errors)
+
+
+def _days(days):
+    array = _np.asarray(days)
+    if array.dtype.kind in "OUS":
+        try:
+            if array.dtype.kind == "O":
+                array = _np.asarray([_utc_naive(d) for d in array.reshape(-1)], dtype="M8[D]")
+            else:
+                array = array.astype("M8[D]")
+        except (TypeError, ValueError):
+            raise TypeError("days: dates expected (datetime64, date objects or 'YYYY-MM-DD')") from None
+    if array.dtype.kind != "M":
+        raise TypeError(f"days: dates expected (datetime64, date objects or 'YYYY-MM-DD'), got dtype {array.dtype}")
+    whole = array.astype("M8[D]")
+    if _np.isnat(whole).any():
+        _refuse("day", "NaT", "not a date", int(_np.flatnonzero(_np.isnat(whole))[0]), whole.shape)
+    if (whole != array).any():
+        index = int(_np.flatnonzero(whole != array)[0])
+        _refuse("day", str(array.reshape(-1)[index]), "a whole day expected, without a time", index, array.shape)
+    return whole.reshape(-1)
+
+
+def _offset_minutes(utc_offset):
+    if isinstance(utc_offset, (_datetime.timedelta, _np.timedelta64)):
+        hours = _np.timedelta64(utc_offset, "us").astype(_np.int64) / 3_600_000_000
+    else:
+        if _np.ndim(utc_offset) != 0:
+            raise ValueError("utc_offset: one offset for all the days expected")
+        hours = float(_real("utc_offset", utc_offset))
+    minutes = round(hours * 60.0) if _np.isfinite(hours) else None
+    if minutes is None or abs(minutes - hours * 60.0) > 1e-6 or abs(minutes) > 14 * 60:
+        raise ValueError(f"utc_offset {utc_offset!r}: a whole number of minutes from -14 h to +14 h expected")
+    return int(minutes)
+
+
+def day_events(
+    days, lat, lon, utc_offset=0, height=0.0, pressure=1010.0, temperature=10.0, threads=None, errors="mark"
+):
+    """The events of local days at one place: planete-tabel --evenimente.
+
+    days: dates (datetime64 of days, ``date`` objects or 'YYYY-MM-DD'; a
+    date is proleptic Gregorian, as numpy counts it), one or more; lat, lon,
+    height: one place, as for ``observe``; utc_offset: the local time's
+    fixed offset from UT (hours, or a timedelta), a whole number of minutes
+    from -14 h to +14 h: the local day is [0h, 24h) of local time. pressure
+    and temperature: the air of the ``altitude_degrees`` of a transit.
+
+    Returns a structured array (``EVENT_DTYPE``, one row per event), which
+    ``pandas.DataFrame`` takes as it is: ``day``, ``body`` (a name of
+    ``BODIES``), ``kind`` (see ``EVENT_KINDS``): for each day its events in
+    time order (rise, transit, set of every body; the Sun's dawns and dusks
+    through -18, -12 and -6 degrees), then a row for each level not crossed
+    (``always_above_horizon``, ``always_below_-6deg``, ...), without times;
+    ``ut`` (datetime64, the event rounded to the second, UT) and
+    ``local_time`` (the same second on the local clock), ``azimuth_degrees``,
+    ``altitude_degrees`` (at a transit the apparent altitude of the centre,
+    with refraction; NaN otherwise) and ``jd`` (the event's instant
+    unrounded). Rise and set are when the upper limb stands at a geometric
+    altitude of -0 deg 34' (the planets' centre; the Sun's centre at
+    -0 deg 50'; the Moon's topocentric semidiameter counted): refraction
+    never moves an event. The times are within two minutes for the Sun, the
+    Moon, Mercury, Venus and Mars, about 3 for Jupiter, 2 for Saturn, 8 for
+    Neptune and 14 for Uranus (docs/ACCURACY.md), more on a grazing day.
+
+    A day stopped by a floating fault is one row of kind ``fault`` with its
+    ``fault`` fields (``errors="raise"``: ``FloatingFault``).
+    """
+    errors = _errors(errors)
+    threads = _threads(threads)
+    dates = _days(days)
+    for name, value in (("lat", lat), ("lon", lon), ("height", height), ("pressure", pressure), ("temperature", temperature)):
+        if _np.ndim(value) != 0:
+            raise ValueError(f"{name}: day_events takes one place (scalars); see observe for many")
+    place = [float(v) for v in _checked_place((lat, lon, height, pressure, temperature))]
+    minutes = _offset_minutes(utc_offset)
+    numbers = dates.astype(_np.int64) + _FIRST_DAY_NUMBER_1970
+    raw = _planete.day_events(
+        _np.ascontiguousarray(numbers),
+        place[0],
+        place[1],
+        place[2],
+        minutes,
+        place[3],
+        place[4],
+        threads,
+        lambda count: _np.empty(count, dtype=_RAW_EVENT_DTYPE),
+    )
+    if errors == "raise":
+        faulted = _np.flatnonzero(raw["fault"])
+        if faulted.size:
+            i = int(faulted[0])
+            raise FloatingFault(
+                raw["fault"][i], raw["fault_routine"][i], raw["fault_step"][i], int(raw["day_index"][i]), str(raw["day"][i])
+            )
+    rows = _np.empty(raw.size, dtype=EVENT_DTYPE)
+    for name in ("day", "ut", "local_time", "azimuth_degrees", "altitude_degrees", "jd", "fault", "fault_routine", "fault_step"):
+        rows[name] = raw[name]
+    rows["body"] = _np.array(("",) + BODIES)[raw["body"]]
+    rows["kind"] = _np.array(EVENT_KINDS)[raw["kind"]]
+    return rows
+
+
+def refraction(altitude, pressure=1010.0, temperature=10.0):
+    """The library's refraction: apparent minus geometric altitude, degrees.
+
+    altitude: geometric altitude, degrees; pressure (hPa) and temperature
+    (degrees Celsius) of the air, 0 hPa for none. Saemundsson's formula,
+    held at its value of -1 degree below that altitude and faded to 0 at
+    -90 degrees. Broadcasts; a scalar for scalars.
+    """
+    values = _np.broadcast_arrays(_real("altitude", altitude), _real("pressure", pressure), _real("temperature", temperature))
+    flat = [_flat(v, _np.float64) for v in values]
+    out = _np.empty(flat[0].size, dtype=_np.float64)
+    _planete.refraction(*flat, out)
+    return _shaped(out, values[0].shape)
+
+
+def columns(result):
+    """The fields of a result as flat columns, for ``pandas.DataFrame``.
+
+    A field with an axis of bodies gives one column per body, named
+    ``<body>_<field>`` (``mars_ra_hours``); the result is flattened in C
+    order. Returns a dict of 1-d arrays.
+    """
+    result = _np.asarray(result).reshape(-1)
+    out = {}
+    for name in result.dtype.names:
+        values = result[name]
+        if values.ndim == 1:
+            out[name] = values
+            continue
+        names = BODIES if values.shape[1] == len(BODIES) else PLANETS
+        for i, body in enumerate(names):
+            out[f"{body}_{name}"] = values[:, i]
+    return out

@@ -1,0 +1,104 @@
+"""The functions of planete over Dask arrays and dataframes.
+
+Each function takes what its numpy counterpart takes, as Dask collections,
+and returns a lazy collection whose blocks the numpy function computes:
+
+- a Dask array of instants (or of instants and places, broadcast against
+  each other) gives a Dask array of the same chunks with the numpy
+  function's structured dtype (``map_blocks``);
+- Dask Series (columns of one dataframe, partitioned alike) give a Dask
+  DataFrame of flat columns (``planete.columns``), one partition per
+  partition (``map_partitions``);
+- ``day_events`` over a Dask array of days gives a Dask DataFrame of the
+  events, one partition per chunk of days.
+
+The same code runs on the threads of one process, on a
+``dask.distributed.LocalCluster`` or on a real scheduler: only the
+``Client`` it is computed under differs. Each block runs on ``threads``
+threads of its worker (default 1: the cluster's workers and their threads
+share out the blocks).
+"""
+
+import dask.array as _da
+import dask.dataframe as _dd
+import numpy as _np
+import pandas as _pd
+from dask import delayed as _delayed
+
+from . import _arrays
+
+__all__ = ["positions", "observe", "phases", "day_events"]
+
+
+def _frame_meta(dtype):
+    return _pd.DataFrame(_arrays.columns(_np.empty(0, dtype=dtype)))
+
+
+def _frame_of(function, dtype, threads, errors):
+    def partition(*series, **keywords):
+        result = function(*(s.to_numpy() for s in series), threads=threads, errors=errors, **keywords)
+        return _pd.DataFrame(_arrays.columns(result), index=series[0].index)
+
+    return partition
+
+
+def _is_frame(value):
+    return isinstance(value, (_dd.Series, _dd.DataFrame))
+
+
+def positions(jd, threads=1, errors="mark"):
+    """``planete.positions`` over a Dask array (or a Dask Series of Julian dates)."""
+    if _is_frame(jd):
+        return jd.map_partitions(
+            _frame_of(_arrays.positions, _arrays.POSITION_DTYPE, threads, errors),
+            meta=_frame_meta(_arrays.POSITION_DTYPE),
+        )
+    jd = _da.asarray(jd)
+    return jd.map_blocks(_arrays.positions, dtype=_arrays.POSITION_DTYPE, threads=threads, errors=errors)
+
+
+def phases(jd, threads=1, errors="mark"):
+    """``planete.phases`` over a Dask array (or a Dask Series of Julian dates)."""
+    if _is_frame(jd):
+        return jd.map_partitions(
+            _frame_of(_arrays.phases, _arrays.PHASE_DTYPE, threads, errors), meta=_frame_meta(_arrays.PHASE_DTYPE)
+        )
+    jd = _da.asarray(jd)
+    return jd.map_blocks(_arrays.phases, dtype=_arrays.PHASE_DTYPE, threads=threads, errors=errors)
+
+
+def observe(jd, lat, lon, height=0.0, pressure=1010.0, temperature=10.0, threads=1, errors="mark"):
+    """``planete.observe`` over Dask arrays broadcast against each other
+    (a grid: instants of shape (n, 1), places of shape (1, m)), or over Dask
+    Series of one dataframe (jd, lat, lon; height, pressure and temperature
+    then scalars)."""
+    if _is_frame(jd):
+        partition = _frame_of(_arrays.observe, _arrays.OBSERVE_DTYPE, threads, errors)
+        return _dd.map_partitions(
+            partition,
+            jd,
+            lat,
+            lon,
+            height=height,
+            pressure=pressure,
+            temperature=temperature,
+            meta=_frame_meta(_arrays.OBSERVE_DTYPE),
+        )
+    arrays = _da.broadcast_arrays(*(_da.asarray(a) for a in (jd, lat, lon, height, pressure, temperature)))
+    return _da.map_blocks(_arrays.observe, *arrays, dtype=_arrays.OBSERVE_DTYPE, threads=threads, errors=errors)
+
+
+def day_events(days, lat, lon, utc_offset=0, height=0.0, pressure=1010.0, temperature=10.0, threads=1, errors="mark"):
+    """``planete.day_events`` over a Dask array of days: a Dask DataFrame of
+    the events, one partition per chunk of days, in the order of the days."""
+
+    def chunk(block):
+        return _pd.DataFrame(
+            _arrays.day_events(
+                block, lat, lon, utc_offset, height, pressure, temperature, threads=threads, errors=errors
+            )
+        )
+
+    blocks = _da.asarray(days).reshape(-1).to_delayed().reshape(-1)
+    parts = [_delayed(chunk)(b) for b in blocks]
+    return _dd.from_delayed(parts, meta=_pd.DataFrame(_np.empty(0, dtype=_arrays.EVENT_DTYPE)))

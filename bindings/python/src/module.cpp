@@ -1,0 +1,488 @@
+// _planete: the loops of the Python package over the public library. Each
+// function takes flat, contiguous numpy arrays that the package has already
+// checked and broadcast, releases the interpreter's lock and fills a result
+// array whose records are the structs of rows.hpp.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include "blocks.hpp"
+#include "program_version.hpp"
+#include "rows.hpp"
+#include <planete/planete.hpp>
+
+namespace py = pybind11;
+
+using planete::Body;
+using planete::JulianDate;
+
+namespace planete_python {
+namespace {
+
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr std::int64_t not_a_time = std::numeric_limits<std::int64_t>::min();
+constexpr double arcseconds_per_degree = 3600.0;
+constexpr std::int64_t epoch_day_number = 2440588; // 1970-01-01
+constexpr std::int64_t seconds_per_day = 86400;
+
+using Doubles = py::array_t<double, py::array::c_style>;
+using Longs = py::array_t<std::int64_t, py::array::c_style>;
+
+std::size_t index_of(Body body) { return static_cast<std::size_t>(body) - 1; }
+
+FaultFields fields_of(const planete::Status& status) {
+    return FaultFields{static_cast<std::int32_t>(status.fault), status.location.routine,
+                       status.location.step};
+}
+
+template <class Row> void fill_nan(Row& row) {
+    const FaultFields status = row.status;
+    // Every double of the row is NaN; the status stays.
+    auto* first = reinterpret_cast<unsigned char*>(&row);
+    const double value = nan;
+    for (std::size_t at = 0; at + sizeof(double) <= offsetof(Row, status); at += sizeof(double)) {
+        std::memcpy(first + at, &value, sizeof(double));
+    }
+    row.status = status;
+}
+
+// The rows of a result array made by the package with the dtype of Row.
+template <class Row> Row* rows_of(py::array& out, std::size_t count) {
+    if (out.itemsize() != static_cast<py::ssize_t>(sizeof(Row)) ||
+        static_cast<std::size_t>(out.size()) != count || (out.flags() & py::array::c_style) == 0 ||
+        !out.writeable()) {
+        throw py::value_error("internal: result array of the wrong layout");
+    }
+    return static_cast<Row*>(out.mutable_data());
+}
+
+const double* data_of(const Doubles& a, std::size_t count) {
+    if (static_cast<std::size_t>(a.size()) != count) {
+        throw py::value_error("internal: arrays of different sizes");
+    }
+    return a.data();
+}
+
+void put_position(const planete::InstantRecord& record, PositionRow& row) {
+    for (const planete::PlanetIndex p : planete::all_planets) {
+        const auto i = static_cast<std::size_t>(p) - 1;
+        row.ra_hours[i] = record.planets[p].right_ascension;
+        row.dec_degrees[i] = record.planets[p].declination;
+        row.magnitude[i] = record.magnitudes[p];
+        row.r_au[i] = record.geometry[p].r;
+        row.delta_au[i] = record.geometry[p].delta;
+        row.phase_angle_degrees[i] = record.geometry[p].phase_angle;
+    }
+    row.ra_hours[index_of(Body::sun)] = record.sun.right_ascension;
+    row.dec_degrees[index_of(Body::sun)] = record.sun.declination;
+    row.ra_hours[index_of(Body::moon)] = record.moon.right_ascension;
+    row.dec_degrees[index_of(Body::moon)] = record.moon.declination;
+}
+
+// Fills rows[i] of each instant jd[i] on the threads: the status of
+// compute_instant, then put(record, row) when it is ok, NaN values when not.
+template <class Row, class Put>
+void each_instant(const Doubles& jd, py::array& out, int threads, const Put& put) {
+    const auto count = static_cast<std::size_t>(jd.size());
+    const double* days = jd.data();
+    Row* rows = rows_of<Row>(out, count);
+    py::gil_scoped_release unlocked;
+    run_blocks(count, threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            planete::InstantRecord record{};
+            const planete::Status status = planete::compute_instant({days[i]}, {}, record);
+            rows[i] = Row{};
+            rows[i].status = fields_of(status);
+            if (status.ok()) {
+                put(JulianDate{days[i]}, record, rows[i]);
+            } else {
+                fill_nan(rows[i]);
+            }
+        }
+    });
+}
+
+void positions(const Doubles& jd, py::array& out, int threads) {
+    each_instant<PositionRow>(jd, out, threads,
+                              [](JulianDate, const planete::InstantRecord& record,
+                                 PositionRow& row) { put_position(record, row); });
+}
+
+// The record of an instant, computed again only when the instant changes
+// (a grid of places at one instant computes it once).
+struct RecordCache {
+    double days = nan;
+    bool valid = false;
+    planete::InstantRecord record{};
+    planete::Status status{};
+
+    const planete::Status& at(double jd) {
+        if (!valid || std::memcmp(&jd, &days, sizeof(double)) != 0) {
+            status = planete::compute_instant({jd}, {}, record);
+            days = jd;
+            valid = true;
+        }
+        return status;
+    }
+};
+
+void observe(const Doubles& jd, const Doubles& latitude, const Doubles& longitude,
+             const Doubles& height, const Doubles& pressure, const Doubles& temperature,
+             py::array& out, int threads) {
+    const auto count = static_cast<std::size_t>(jd.size());
+    const double* days = jd.data();
+    const double* lat = data_of(latitude, count);
+    const double* lon = data_of(longitude, count);
+    const double* h = data_of(height, count);
+    const double* p = data_of(pressure, count);
+    const double* t = data_of(temperature, count);
+    ObserveRow* rows = rows_of<ObserveRow>(out, count);
+    py::gil_scoped_release unlocked;
+    run_blocks(count, threads, [&](std::size_t begin, std::size_t end) {
+        RecordCache cache;
+        for (std::size_t i = begin; i < end; ++i) {
+            const planete::Status& status = cache.at(days[i]);
+            rows[i].status = fields_of(status);
+            if (!status.ok()) {
+                fill_nan(rows[i]);
+                continue;
+            }
+            planete::ObservedInstant sky{};
+            planete::observe_instant({days[i]}, cache.record, {lat[i], lon[i], h[i]}, {p[i], t[i]},
+                                     sky);
+            for (const Body body : planete::all_bodies) {
+                rows[i].altitude_degrees[index_of(body)] = sky.bodies[body].altitude;
+                rows[i].azimuth_degrees[index_of(body)] = sky.bodies[body].azimuth;
+            }
+        }
+    });
+}
+
+void put_phases(const planete::PhaseRecord& phases, PhaseRow& row) {
+    for (const Body body : planete::all_bodies) {
+        const std::size_t i = index_of(body);
+        row.diameter_arcsec[i] = phases.apparent_diameter[body] * arcseconds_per_degree;
+        if (planete::is_planet(body)) {
+            const planete::PlanetAspect& aspect = phases.planets[planete::planet_of(body)];
+            row.elongation_degrees[i] = aspect.elongation;
+            row.illuminated_fraction[i] = aspect.illuminated_fraction;
+            row.east[i] = aspect.east;
+        }
+    }
+    const std::size_t sun = index_of(Body::sun);
+    const std::size_t moon = index_of(Body::moon);
+    row.elongation_degrees[sun] = nan; // the Sun has no elongation from itself
+    row.illuminated_fraction[sun] = nan;
+    row.east[sun] = false;
+    row.elongation_degrees[moon] = phases.moon.elongation;
+    row.illuminated_fraction[moon] = phases.moon.illuminated_fraction;
+    row.east[moon] = phases.moon.waxing;
+    row.moon_phase_angle_degrees = phases.moon.phase_angle;
+}
+
+void phases(const Doubles& jd, py::array& out, int threads) {
+    each_instant<PhaseRow>(jd, out, threads,
+                           [](JulianDate day, const planete::InstantRecord& record, PhaseRow& row) {
+                               planete::PhaseRecord phase{};
+                               planete::phase_and_elongation(day, record, phase);
+                               put_phases(phase, row);
+                           });
+}
+
+// The day of an event as planete-tabel writes it: the seconds since the start
+// of the local day, rounded and kept within the day.
+std::int64_t local_second(double jd, double day_start) {
+    const double rounded = std::round((jd - day_start) * static_cast<double>(seconds_per_day));
+    return rounded < 0.0 ? 0
+           : rounded > static_cast<double>(seconds_per_day - 1)
+               ? seconds_per_day - 1
+               : static_cast<std::int64_t>(rounded);
+}
+
+struct DayResult {
+    planete::DayEvents events;
+    planete::Status status;
+};
+
+// Rows of one computed day: its events in time order, then its levels not
+// crossed (the horizon of each body, then the Sun's twilights); a fault row
+// alone for a day stopped by a fault.
+std::size_t day_rows(const DayResult& day, std::int64_t day_number, int offset_minutes,
+                     const planete::Atmosphere& atmosphere, std::int32_t day_index, EventRow* out) {
+    EventRow base{};
+    base.jd = nan;
+    base.azimuth_degrees = nan;
+    base.altitude_degrees = nan;
+    base.day = day_number - epoch_day_number;
+    base.ut = not_a_time;
+    base.local_time = not_a_time;
+    base.status = fields_of(day.status);
+    base.day_index = day_index;
+    std::size_t count = 0;
+    const auto put = [&](const EventRow& row) {
+        if (out != nullptr) {
+            out[count] = row;
+        }
+        ++count;
+    };
+    if (!day.status.ok()) {
+        EventRow row = base;
+        row.kind = fault_kind;
+        put(row);
+        return count;
+    }
+    const double day_start = static_cast<double>(day_number) - 0.5 - offset_minutes / 1440.0;
+    const std::int64_t day_seconds = base.day * seconds_per_day;
+    for (int i = 0; i < day.events.count; ++i) {
+        const planete::SkyEvent& event = day.events.events[static_cast<std::size_t>(i)];
+        EventRow row = base;
+        row.body = static_cast<std::int32_t>(event.body);
+        row.kind = static_cast<std::int32_t>(event.kind);
+        row.jd = event.time.days;
+        row.azimuth_degrees = event.azimuth;
+        if (event.kind == planete::EventKind::transit) {
+            row.altitude_degrees = event.altitude + planete::refraction(event.altitude, atmosphere);
+        }
+        const std::int64_t local = local_second(event.time.days, day_start);
+        row.local_time = day_seconds + local;
+        row.ut = row.local_time - std::int64_t{offset_minutes} * 60;
+        put(row);
+    }
+    const auto state = [&](Body body, int level, planete::DayState s) {
+        if (s != planete::DayState::crosses) {
+            EventRow row = base;
+            row.body = static_cast<std::int32_t>(body);
+            row.kind =
+                first_state_kind + 2 * level + (s == planete::DayState::always_below ? 1 : 0);
+            put(row);
+        }
+    };
+    for (const Body body : planete::all_bodies) {
+        state(body, 0, day.events.horizon[body]);
+    }
+    for (std::size_t t = 0; t < day.events.twilight.size(); ++t) {
+        state(Body::sun, static_cast<int>(t) + 1, day.events.twilight[t]);
+    }
+    return count;
+}
+
+// The events of local days (day numbers: JD at noon) at one place, as rows.
+// Returns a structured array made by `make_rows(count)` of the package.
+py::array day_events(const Longs& day_numbers, double latitude, double longitude, double height,
+                     int offset_minutes, double pressure, double temperature, int threads,
+                     const py::function& make_rows) {
+    const auto count = static_cast<std::size_t>(day_numbers.size());
+    const std::int64_t* numbers = day_numbers.data();
+    const planete::ObserverPlace place{latitude, longitude, height};
+    const planete::Atmosphere atmosphere{pressure, temperature};
+    std::vector<DayResult> days(count);
+    std::vector<std::size_t> first_row(count + 1, 0);
+    {
+        py::gil_scoped_release unlocked;
+        run_blocks(count, threads, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const double start =
+                    static_cast<double>(numbers[i]) - 0.5 - offset_minutes / 1440.0;
+                days[i].status = planete::day_events({start}, place, days[i].events);
+            }
+        });
+        for (std::size_t i = 0; i < count; ++i) {
+            first_row[i + 1] = first_row[i] + day_rows(days[i], numbers[i], offset_minutes,
+                                                       atmosphere, 0, nullptr);
+        }
+    }
+    py::array out = make_rows(first_row[count]);
+    EventRow* rows = rows_of<EventRow>(out, first_row[count]);
+    py::gil_scoped_release unlocked;
+    run_blocks(count, threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            day_rows(days[i], numbers[i], offset_minutes, atmosphere, static_cast<std::int32_t>(i),
+                     rows + first_row[i]);
+        }
+    });
+    return out;
+}
+
+// Checks one civil date and time as planete-tabel checks its instants;
+// returns the name of the first field out of range, or null.
+const char* refused_field(std::int64_t year, std::int64_t month, std::int64_t day,
+                          std::int64_t hour, std::int64_t minute, double second) {
+    if (year < -32768 || year > 32767) {
+        return "year";
+    }
+    if (month < 1 || month > 12) {
+        return "month";
+    }
+    const auto y = static_cast<std::int16_t>(year);
+    const auto first_of = [y](std::int64_t m) {
+        // Month 13 is January of the next year, as julian_day_0h counts it.
+        return planete::julian_day_0h(1, static_cast<std::int16_t>(m), y);
+    };
+    const bool october_1582 = year == 1582 && month == 10;
+    const double length = october_1582 ? 31.0 : first_of(month + 1) - first_of(month);
+    if (day < 1 || static_cast<double>(day) > length) {
+        return "day";
+    }
+    if (october_1582 && day >= 5 && day <= 14) {
+        return "day"; // the days dropped when the Gregorian calendar began
+    }
+    if (hour < 0 || hour > 23) {
+        return "hour";
+    }
+    if (minute < 0 || minute > 59) {
+        return "minute";
+    }
+    if (!(second >= 0.0 && second < 60.0)) {
+        return "second";
+    }
+    return nullptr;
+}
+
+// Julian dates of civil dates and times, as planete-tabel takes them. Returns
+// (index, field) of the first element refused, or (-1, "").
+py::tuple julian_day(const Longs& year, const Longs& month, const Longs& day, const Longs& hour,
+                     const Longs& minute, const Doubles& second, Doubles& out) {
+    const auto count = static_cast<std::size_t>(year.size());
+    for (const py::ssize_t size :
+         {month.size(), day.size(), hour.size(), minute.size(), second.size(), out.size()}) {
+        if (static_cast<std::size_t>(size) != count) {
+            throw py::value_error("internal: arrays of different sizes");
+        }
+    }
+    const std::int64_t* y = year.data();
+    const std::int64_t* mo = month.data();
+    const std::int64_t* d = day.data();
+    const std::int64_t* h = hour.data();
+    const std::int64_t* mi = minute.data();
+    const double* s = second.data();
+    double* jd = out.mutable_data();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (const char* field = refused_field(y[i], mo[i], d[i], h[i], mi[i], s[i])) {
+            return py::make_tuple(static_cast<py::ssize_t>(i), field);
+        }
+        jd[i] = planete::julian_date(
+                    static_cast<std::int16_t>(h[i]), static_cast<std::int16_t>(mi[i]), 0, 0,
+                    static_cast<std::int16_t>(d[i]), static_cast<std::int16_t>(mo[i]),
+                    static_cast<std::int16_t>(y[i]), s[i])
+                    .days;
+    }
+    return py::make_tuple(-1, "");
+}
+
+void refraction(const Doubles& altitude, const Doubles& pressure, const Doubles& temperature,
+                Doubles& out) {
+    const auto count = static_cast<std::size_t>(out.size());
+    const double* h = data_of(altitude, count);
+    const double* p = data_of(pressure, count);
+    const double* t = data_of(temperature, count);
+    double* r = out.mutable_data();
+    for (std::size_t i = 0; i < count; ++i) {
+        r[i] = planete::refraction(h[i], {p[i], t[i]});
+    }
+}
+
+// One field of a record, for the package's numpy dtype: name, numpy format,
+// offset.
+struct Field {
+    const char* name;
+    std::string format;
+    std::size_t offset;
+};
+
+std::string doubles(int n) { return "(" + std::to_string(n) + ",)f8"; }
+
+py::list describe(const std::vector<Field>& fields, std::size_t itemsize) {
+    py::list names;
+    py::list formats;
+    py::list offsets;
+    for (const Field& f : fields) {
+        names.append(f.name);
+        formats.append(f.format);
+        offsets.append(f.offset);
+    }
+    py::list result;
+    result.append(names);
+    result.append(formats);
+    result.append(offsets);
+    result.append(itemsize);
+    return result;
+}
+
+template <class Row> std::vector<Field> with_status(std::vector<Field> fields) {
+    fields.push_back({"fault", "i4", offsetof(Row, status) + offsetof(FaultFields, fault)});
+    fields.push_back(
+        {"fault_routine", "u2", offsetof(Row, status) + offsetof(FaultFields, fault_routine)});
+    fields.push_back(
+        {"fault_step", "u2", offsetof(Row, status) + offsetof(FaultFields, fault_step)});
+    return fields;
+}
+
+py::dict layouts() {
+    py::dict d;
+    d["positions"] = describe(
+        with_status<PositionRow>({
+            {"ra_hours", doubles(bodies), offsetof(PositionRow, ra_hours)},
+            {"dec_degrees", doubles(bodies), offsetof(PositionRow, dec_degrees)},
+            {"magnitude", doubles(planets), offsetof(PositionRow, magnitude)},
+            {"r_au", doubles(planets), offsetof(PositionRow, r_au)},
+            {"delta_au", doubles(planets), offsetof(PositionRow, delta_au)},
+            {"phase_angle_degrees", doubles(planets), offsetof(PositionRow, phase_angle_degrees)},
+        }),
+        sizeof(PositionRow));
+    d["observe"] =
+        describe(with_status<ObserveRow>({
+                     {"altitude_degrees", doubles(bodies), offsetof(ObserveRow, altitude_degrees)},
+                     {"azimuth_degrees", doubles(bodies), offsetof(ObserveRow, azimuth_degrees)},
+                 }),
+                 sizeof(ObserveRow));
+    std::vector<Field> phase_fields = with_status<PhaseRow>({
+        {"elongation_degrees", doubles(bodies), offsetof(PhaseRow, elongation_degrees)},
+        {"illuminated_fraction", doubles(bodies), offsetof(PhaseRow, illuminated_fraction)},
+        {"diameter_arcsec", doubles(bodies), offsetof(PhaseRow, diameter_arcsec)},
+        {"moon_phase_angle_degrees", "f8", offsetof(PhaseRow, moon_phase_angle_degrees)},
+    });
+    phase_fields.insert(phase_fields.begin() + 1,
+                        {"east", "(" + std::to_string(bodies) + ",)?", offsetof(PhaseRow, east)});
+    d["phases"] = describe(phase_fields, sizeof(PhaseRow));
+    d["events"] = describe(with_status<EventRow>({
+                               {"jd", "f8", offsetof(EventRow, jd)},
+                               {"azimuth_degrees", "f8", offsetof(EventRow, azimuth_degrees)},
+                               {"altitude_degrees", "f8", offsetof(EventRow, altitude_degrees)},
+                               {"day", "M8[D]", offsetof(EventRow, day)},
+                               {"ut", "M8[s]", offsetof(EventRow, ut)},
+                               {"local_time", "M8[s]", offsetof(EventRow, local_time)},
+                               {"body", "i4", offsetof(EventRow, body)},
+                               {"kind", "i4", offsetof(EventRow, kind)},
+                               {"day_index", "i4", offsetof(EventRow, day_index)},
+                           }),
+                           sizeof(EventRow));
+    return d;
+}
+
+} // namespace
+} // namespace planete_python
+
+PYBIND11_MODULE(_planete, m) {
+    using namespace planete_python;
+    m.doc() = "The compiled loops of the planete package; use the package, not this module.";
+    m.attr("__version__") = program_version;
+    m.attr("body_count") = bodies;
+    m.attr("planet_count") = planets;
+    m.attr("first_state_kind") = first_state_kind;
+    m.attr("fault_kind") = fault_kind;
+    m.def("layouts", &layouts);
+    m.def("julian_day", &julian_day);
+    m.def("positions", &positions);
+    m.def("observe", &observe);
+    m.def("phases", &phases);
+    m.def("day_events", &day_events);
+    m.def("refraction", &refraction);
+}
