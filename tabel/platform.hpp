@@ -15,12 +15,16 @@ inline constexpr int standard_error = 2;
 int available_cpus();
 
 // Writes all `size` bytes to the stream, retrying short writes and
-// interrupted calls. Returns false when the stream refuses them (closed,
-// full, an I/O error); a closed pipe raises SIGPIPE as any write does.
+// interrupted calls, and waiting for a stream that would block (one left
+// non-blocking by another program) until it takes them. Returns false when
+// the stream refuses them (closed, full, an I/O error); a closed pipe raises
+// SIGPIPE as any write does.
 bool write_all(int stream, const char* data, std::size_t size);
 
-// Reads up to `size` bytes; retries interrupted calls. Returns the count, 0
-// at the end of the input, -1 on an error.
+// Reads up to `size` bytes; retries interrupted calls and waits for data on a
+// stream that would block. Returns the count, 0 at the end of the input, -1
+// on an error (a stream that is no input, cannot be read or is closed), with
+// its reason in errno.
 long read_some(int stream, char* data, std::size_t size);
 
 // True when a read of the stream would return at once (data, its end or an

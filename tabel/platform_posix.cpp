@@ -35,11 +35,35 @@ int available_cpus() {
 #endif
 }
 
+namespace {
+
+// Whether a call that failed with errno is to be made again: it was
+// interrupted, or the stream is non-blocking and would have waited, in which
+// case this waits until the stream is ready for `events`. A stream in error
+// or hung up counts as ready: the call made again reports it.
+bool again(int stream, short events) {
+    if (errno == EINTR) {
+        return true;
+    }
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        return false;
+    }
+    pollfd entry{stream, events, 0};
+    while (::poll(&entry, 1, -1) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool write_all(int stream, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(stream, data, size);
         if (written < 0) {
-            if (errno == EINTR) {
+            if (again(stream, POLLOUT)) {
                 continue;
             }
             return false;
@@ -53,7 +77,7 @@ bool write_all(int stream, const char* data, std::size_t size) {
 long read_some(int stream, char* data, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(stream, data, size);
-        if (got >= 0 || errno != EINTR) {
+        if (got >= 0 || !again(stream, POLLIN)) {
             return static_cast<long>(got);
         }
     }
