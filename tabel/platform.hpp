@@ -33,3 +33,14 @@ bool input_ready(int stream);
 
 bool is_terminal(int stream);
 bool is_regular_file(int stream);
+
+// The progress line on standard error, as the handler of the signals that
+// end the program must erase it: the columns it covers, 0 while none is
+// shown. Set before the line is drawn and after it is erased.
+void set_progress_columns(std::size_t columns);
+
+// From now on SIGINT, SIGTERM and SIGHUP (on Windows Ctrl-C, Ctrl-Break and
+// the closing of the console window) first erase the progress line, when one
+// is shown, and then end the program as they would have without it: by that
+// signal. A signal that was ignored when the program started stays ignored.
+void erase_progress_on_interruption();
