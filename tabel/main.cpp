@@ -80,8 +80,9 @@ constexpr const char* help_tail =
     "  --version          versiunea programului\n"
     "\n"
     "Cod de iesire: 0 totul calculat; 1 cel putin un moment (cu --evenimente o\n"
-    "zi) oprit de o eroare de calcul (205, 207); 2 argumente sau linii de intrare\n"
-    "nevalide.\n";
+    "zi) oprit de o eroare de calcul (205, 207), iesirea nu a putut fi scrisa sau\n"
+    "intrarea nu a putut fi citita; 2 argumente sau linii de intrare nevalide (o\n"
+    "linie de peste 1024 de octeti este nevalida).\n";
 
 // Sizes of the work. A task's rows fit one block: a CSV row or a text block
 // takes about 900 bytes, so a task of 256 instants fills about 230 kB. A
