@@ -1,13 +1,7 @@
 # The project version, written once into a header of the build tree that both
-# programs include, the routine with which they answer --help and --version,
-# and the standard streams in binary mode.
+# programs include (through planete_program_info, cli/CMakeLists.txt).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/program_version.hpp.in
                ${PROJECT_BINARY_DIR}/generated/program_version.hpp @ONLY)
-
-add_library(planete_program_info STATIC ${PROJECT_SOURCE_DIR}/cli/informational_output.cpp
-                                        ${PROJECT_SOURCE_DIR}/cli/standard_streams.cpp)
-target_include_directories(planete_program_info PUBLIC ${PROJECT_BINARY_DIR}/generated)
-target_link_libraries(planete_program_info PUBLIC planete_options)
 
 # The Debian changelog names the same version, with its Debian revision.
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog changelog_head LIMIT_COUNT 1)

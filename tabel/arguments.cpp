@@ -1,7 +1,9 @@
 #include "tabel/arguments.hpp"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -141,6 +143,12 @@ bool finish(Options& options, const Seen& seen, UsageError& error) {
     }
     if (!options.instants.empty()) {
         return refuse(error, "--from", "un interval nu se amesteca cu momente date separat");
+    }
+    // A step too fine for the Julian dates is the first thing to say of such
+    // a range (it may also have too many instants).
+    std::string too_fine = step_below_spacing(options.range);
+    if (!too_fine.empty()) {
+        return refuse(error, "--step", std::move(too_fine));
     }
     const ParseResult result = check_range(options.range);
     if (!result.ok) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -48,6 +49,9 @@ struct BlockScheduler::State {
     std::deque<int> owners; // worker of each task taken and not written, in order
     std::vector<std::unique_ptr<WorkerState>> workers;
     int idle = 0; // workers waiting for a task
+    // Workers that may still be started: jobs, or those already started
+    // once a thread could not be.
+    std::size_t worker_limit = 0;
     std::int64_t submitted = 0;
     std::int64_t written = 0;
     std::atomic<bool> failed = false;
@@ -79,9 +83,16 @@ BlockScheduler::BlockScheduler(const SchedulerSettings& settings, TaskWork work,
                                BlockWriter& writer)
     : settings_(settings), work_(std::move(work)), writer_(writer),
       state_(std::make_unique<State>()) {
+    state_->worker_limit = static_cast<std::size_t>(std::max(settings_.jobs, 1));
     if (settings_.jobs <= 1) {
         reset(state_->inline_block, ByteBuffer(settings_.byte_limit + settings_.row_room));
     }
+}
+
+void BlockScheduler::compute_inline() {
+    // No worker thread runs, so nothing else reads the settings now.
+    settings_.jobs = 1;
+    reset(state_->inline_block, ByteBuffer(settings_.byte_limit + settings_.row_room));
 }
 
 BlockScheduler::~BlockScheduler() { finish(); }
@@ -221,50 +232,78 @@ bool BlockScheduler::submit(Task task) {
     }
     s.tasks.push_back(std::move(task));
     ++s.submitted;
-    if (s.idle == 0 && s.workers.size() < static_cast<std::size_t>(settings_.jobs)) {
-        start_worker();
-    } else {
-        s.task_ready.notify_one();
+    if (s.idle == 0 && s.workers.size() < s.worker_limit && !start_worker() && s.workers.empty()) {
+        // Not one thread: this one computes the task, and every later one.
+        task = std::move(s.tasks.back());
+        s.tasks.pop_back();
+        --s.submitted;
+        compute_inline();
+        lock.unlock();
+        run_inline(task);
+        return !s.failed;
+    }
+    s.task_ready.notify_one();
+    return true;
+}
+
+bool BlockScheduler::start_worker() {
+    State& s = *state_;
+    try {
+        if (!s.writer.joinable()) {
+            s.writer = std::thread([this] { write_loop(); });
+        }
+        auto w = std::make_unique<WorkerState>();
+        for (int k = 0; k < buffers_per_worker; ++k) {
+            w->free.emplace_back(settings_.byte_limit + settings_.row_room);
+        }
+        s.workers.reserve(s.workers.size() + 1); // nothing throws once the thread runs
+        const int number = static_cast<int>(s.workers.size());
+        w->thread = std::thread([this, number] { work_loop(number); });
+        s.workers.push_back(std::move(w));
+    } catch (const std::exception&) {
+        // The system has no thread or no memory for it (std::system_error,
+        // std::bad_alloc): the run goes on with the workers it has.
+        s.worker_limit = s.workers.size();
+        return false;
     }
     return true;
 }
 
-void BlockScheduler::start_worker() {
-    State& s = *state_;
-    if (!s.writer.joinable()) {
-        s.writer = std::thread([this] { write_loop(); });
+void BlockScheduler::run_numbered_inline(std::int64_t first, std::int64_t count,
+                                         std::int64_t per_task) {
+    for (; first < count && !state_->failed; first += per_task) {
+        Task task{first, std::min(per_task, count - first), {}, 0};
+        run_inline(task);
     }
-    auto w = std::make_unique<WorkerState>();
-    for (int k = 0; k < buffers_per_worker; ++k) {
-        w->free.emplace_back(settings_.byte_limit + settings_.row_room);
-    }
-    const int number = static_cast<int>(s.workers.size());
-    s.workers.push_back(std::move(w));
-    s.workers.back()->thread = std::thread([this, number] { work_loop(number); });
 }
 
 bool BlockScheduler::run_numbered(std::int64_t count, std::int64_t per_task) {
     State& s = *state_;
     if (settings_.jobs <= 1) {
-        for (std::int64_t first = 0; first < count && !s.failed; first += per_task) {
-            Task task{first, std::min(per_task, count - first), {}, 0};
-            run_inline(task);
-        }
+        run_numbered_inline(0, count, per_task);
         return !s.failed;
     }
     {
         const std::lock_guard lock(s.mutex);
-        s.per_task = per_task;
-        s.numbered_next = 0;
-        s.numbered_end = count;
         const std::int64_t tasks = (count + per_task - 1) / per_task;
-        s.submitted += tasks;
         // Never more workers than tasks.
         while (static_cast<std::int64_t>(s.workers.size()) <
-               std::min<std::int64_t>(settings_.jobs, tasks)) {
-            start_worker();
+                   std::min(static_cast<std::int64_t>(s.worker_limit), tasks) &&
+               start_worker()) {
         }
-        s.task_ready.notify_all();
+        if (s.workers.empty() && tasks > 0) {
+            compute_inline(); // not one thread: this one computes the tasks
+        } else {
+            s.per_task = per_task;
+            s.numbered_next = 0;
+            s.numbered_end = count;
+            s.submitted += tasks;
+            s.task_ready.notify_all();
+        }
+    }
+    if (settings_.jobs <= 1) {
+        run_numbered_inline(0, count, per_task);
+        return !s.failed;
     }
     return drain();
 }

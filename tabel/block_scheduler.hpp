@@ -16,6 +16,11 @@
 // one row room and one message; at most 2 * jobs submitted tasks wait to be
 // taken and one per worker is being computed. Workers are started only
 // while every started one is busy, so never more than the tasks submitted.
+//
+// A thread that cannot be started (the system's limit of threads or of
+// memory) is done without: the run goes on with the workers already started,
+// or, when not one could be, on the calling thread as with one job. The output
+// is the same either way; nothing is thrown and nothing aborts.
 #pragma once
 
 #include <cstddef>
@@ -144,7 +149,13 @@ private:
     void write_loop();
     bool send(int worker, Block& block); // the block to the writer, a fresh one back
     void run_inline(Task& task);
-    void start_worker(); // under the lock
+    void run_numbered_inline(std::int64_t first, std::int64_t count, std::int64_t per_task);
+    // Starts a worker (and the writer, first); under the lock. False when a
+    // thread or its memory cannot be had: then no more are tried.
+    bool start_worker();
+    // From now on the calling thread computes and writes every task, as with
+    // one job; only while no worker runs.
+    void compute_inline();
 
     SchedulerSettings settings_;
     TaskWork work_;

@@ -1,11 +1,16 @@
 #include "tabel/day_events_output.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "tabel/body_names.hpp"
 #include "tabel/number_text.hpp"
+#include "tabel/platform.hpp"
 
 using planete::Body;
 using planete::DayEvents;
@@ -52,6 +57,31 @@ constexpr std::array<std::array<KindName, 2>, 4> state_names = {{
 // Room for a date, [-]YYYYY-MM-DD, and its end.
 constexpr std::size_t date_text_size = 16;
 
+// Appends printf's text of the format and the values to out.
+#if defined(__GNUC__)
+__attribute__((format(printf, 2, 3)))
+#endif
+void append_format(std::string& out, const char* format, ...) {
+    char text[256];
+    std::va_list values;
+    va_start(values, format);
+    const int length = std::vsnprintf(text, sizeof text, format, values);
+    va_end(values);
+    if (length > 0) {
+        out.append(text, std::min(static_cast<std::size_t>(length), sizeof text - 1));
+    }
+}
+
+// The rows made and not yet written go out when they reach this size, before
+// a message and at the end.
+constexpr std::size_t pending_bytes = 65536;
+
+bool write_pending(std::string& rows) {
+    const bool ok = write_all(standard_output, rows.data(), rows.size());
+    rows.clear();
+    return ok;
+}
+
 // One row: an event (with its times and azimuth) or a state (kind only).
 struct EventRow {
     const char* date;
@@ -67,15 +97,15 @@ constexpr const char* text_heading_format = "%-10s  %-8s  %-16s  %-19s  %-8s  %8
 // within 80 columns.
 constexpr std::size_t text_kind_size = 24;
 
-void write_row(std::FILE* out, OutputFormat format, const EventRow& row,
+void write_row(std::string& out, OutputFormat format, const EventRow& row,
                const ObserverOptions& options, std::int64_t day) {
     const BodyName& name = name_of(row.body);
     const bool csv = format == OutputFormat::csv;
     if (row.event == nullptr) {
         if (csv) {
-            std::fprintf(out, "%s,%s,%s,,,,\n", row.date, name.column, row.kind->csv);
+            append_format(out, "%s,%s,%s,,,,\n", row.date, name.column, row.kind->csv);
         } else {
-            std::fprintf(out, "%-10s  %-8s  %s\n", row.date, name.label, row.kind->text);
+            append_format(out, "%-10s  %-8s  %s\n", row.date, name.label, row.kind->text);
         }
         return;
     }
@@ -95,8 +125,8 @@ void write_row(std::FILE* out, OutputFormat format, const EventRow& row,
         if (transit) {
             *put_shortest(alt, altitude) = '\0';
         }
-        std::fprintf(out, "%s,%s,%s,%.*s,%s,%s,%s\n", row.date, name.column, row.kind->csv,
-                     ut_length, ut, local, azimuth, alt);
+        append_format(out, "%s,%s,%s,%.*s,%s,%s,%s\n", row.date, name.column, row.kind->csv,
+                      ut_length, ut, local, azimuth, alt);
     } else {
         char kind[text_kind_size];
         if (transit) {
@@ -104,12 +134,12 @@ void write_row(std::FILE* out, OutputFormat format, const EventRow& row,
         } else {
             std::snprintf(kind, sizeof kind, "%s", row.kind->text);
         }
-        std::fprintf(out, "%-10s  %-8s  %-16s  %-19.*s  %-8s  %8.3f\n", row.date, name.label, kind,
-                     ut_length, ut, local, row.event->azimuth);
+        append_format(out, "%-10s  %-8s  %-16s  %-19.*s  %-8s  %8.3f\n", row.date, name.label, kind,
+                      ut_length, ut, local, row.event->azimuth);
     }
 }
 
-void write_day(std::FILE* out, OutputFormat format, const DayEvents& events, const char* date,
+void write_day(std::string& out, OutputFormat format, const DayEvents& events, const char* date,
                const ObserverOptions& options, std::int64_t day) {
     for (int i = 0; i < events.count; ++i) {
         const planete::SkyEvent& event = events.events[static_cast<std::size_t>(i)];
@@ -156,17 +186,18 @@ void format_time_of_day(int second, std::span<char, time_of_day_size> out) {
     *put_time_of_day(out.data(), second / 3600, second / 60 % 60, second % 60) = '\0';
 }
 
-void write_events_csv_header(std::FILE* out) {
-    std::fputs("data,corp,eveniment,ut,ora_locala,azimut_grd,alt_grd\n", out);
+void write_events_csv_header(std::string& out) {
+    out += "data,corp,eveniment,ut,ora_locala,azimut_grd,alt_grd\n";
 }
 
-void write_events_of_days(std::FILE* out, OutputFormat format, const InstantRange& days,
+bool write_events_of_days(OutputFormat format, const InstantRange& days,
                           const ObserverOptions& options, bool& fault) {
+    std::string out;
     if (format == OutputFormat::csv) {
         write_events_csv_header(out);
     } else {
-        std::fprintf(out, text_heading_format, "data", "corp", "eveniment", "UT", "locala",
-                     "azimut");
+        append_format(out, text_heading_format, "data", "corp", "eveniment", "UT", "locala",
+                      "azimut");
     }
     const std::int64_t first = day_number(days.from.civil.date);
     const std::int64_t last = day_number(days.to.civil.date);
@@ -176,28 +207,36 @@ void write_events_of_days(std::FILE* out, OutputFormat format, const InstantRang
         DayEvents events{};
         const planete::Status status =
             planete::day_events(local_day_start(n, options.offset_minutes), options.place, events);
+        std::string message;
         if (!status.ok()) {
-            std::fflush(out);
-            std::fprintf(stderr,
-                         "planete-tabel: %s: eroare de calcul %03d (la %04X:%04X); ziua este "
-                         "omisa\n",
-                         date, static_cast<int>(status.fault),
-                         static_cast<unsigned>(status.location.routine),
-                         static_cast<unsigned>(status.location.step));
+            append_format(message,
+                          "planete-tabel: %s: eroare de calcul %03d (la %04X:%04X); ziua este "
+                          "omisa\n",
+                          date, static_cast<int>(status.fault),
+                          static_cast<unsigned>(status.location.routine),
+                          static_cast<unsigned>(status.location.step));
             fault = true;
+        } else if (!events.complete) {
+            append_format(message,
+                          "planete-tabel: %s: prea multe evenimente; lista este scurtata\n", date);
+        }
+        if (!message.empty()) {
+            if (!write_pending(out)) {
+                return false;
+            }
+            // A message that cannot be written is lost; the rows go on.
+            (void)write_all(standard_error, message.data(), message.size());
+        }
+        if (!status.ok()) {
             continue;
         }
-        if (!events.complete) {
-            std::fflush(out);
-            std::fprintf(stderr, "planete-tabel: %s: prea multe evenimente; lista este scurtata\n",
-                         date);
-        }
         if (format == OutputFormat::text && n != first) {
-            std::fputc('\n', out);
+            out += '\n';
         }
         write_day(out, format, events, date, options, n);
-        if (std::ferror(out) != 0) {
-            return;
+        if (out.size() >= pending_bytes && !write_pending(out)) {
+            return false;
         }
     }
+    return write_pending(out);
 }

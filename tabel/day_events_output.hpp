@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <span>
+#include <string>
 
 #include "tabel/arguments.hpp"
 #include <planete/observer.hpp>
@@ -29,17 +29,18 @@ EventTime event_time(planete::JulianDate jd, std::int64_t n, int offset_minutes)
 // HH:MM:SS of a second of the day.
 void format_time_of_day(int second, std::span<char, time_of_day_size> out);
 
-// The header line of the events' CSV:
+// Appends the header line of the events' CSV:
 // data,corp,eveniment,ut,ora_locala,azimut_grd,alt_grd.
-void write_events_csv_header(std::FILE* out);
+void write_events_csv_header(std::string& out);
 
-// Writes the events of every local day from days.from to days.to (both
-// included, their dates) at options.place, with options.offset_minutes: one
-// row per event in time order, then a row per level the body did not cross.
-// A culmination carries the body's altitude then, with the refraction of
-// options.atmosphere as the table has it (CSV: alt_grd, empty on the other
-// rows; text: after the kind, to 0.1 degree).
-// A day whose computation stops with a floating fault is named on standard
-// error and left out (fault set). Stops when the output fails.
-void write_events_of_days(std::FILE* out, OutputFormat format, const InstantRange& days,
+// Writes to standard output the events of every local day from days.from to
+// days.to (both included, their dates) at options.place, with
+// options.offset_minutes: one row per event in time order, then a row per
+// level the body did not cross. A culmination carries the body's altitude
+// then, with the refraction of options.atmosphere as the table has it (CSV:
+// alt_grd, empty on the other rows; text: after the kind, to 0.1 degree). A
+// day whose computation stops with a floating fault is named on standard
+// error and left out (fault set). Returns false, at once, when the output
+// cannot be written.
+bool write_events_of_days(OutputFormat format, const InstantRange& days,
                           const ObserverOptions& options, bool& fault);

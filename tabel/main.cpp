@@ -1,6 +1,7 @@
 // planete-tabel: the positions of the dialogue for many instants, as a table.
 #include <algorithm>
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "cli/coordinates_help.hpp"
 #include "cli/informational_output.hpp"
 #include "cli/standard_streams.hpp"
+#include "cli/terminal_text.hpp"
 #include "program_version.hpp"
 #include "tabel/arguments.hpp"
 #include "tabel/block_scheduler.hpp"
@@ -78,8 +80,9 @@ constexpr const char* help_tail =
     "  --version          versiunea programului\n"
     "\n"
     "Cod de iesire: 0 totul calculat; 1 cel putin un moment (cu --evenimente o\n"
-    "zi) oprit de o eroare de calcul (205, 207); 2 argumente sau linii de intrare\n"
-    "nevalide.\n";
+    "zi) oprit de o eroare de calcul (205, 207), iesirea nu a putut fi scrisa sau\n"
+    "intrarea nu a putut fi citita; 2 argumente sau linii de intrare nevalide (o\n"
+    "linie de peste 1024 de octeti este nevalida).\n";
 
 // Sizes of the work. A task's rows fit one block: a CSV row or a text block
 // takes about 900 bytes, so a task of 256 instants fills about 230 kB. A
@@ -98,13 +101,22 @@ WorkSizes work_sizes(int jobs) {
 constexpr std::size_t task_line_bytes = 16384;
 constexpr std::size_t read_chunk = 65536;
 
-// Cuts standard input into tasks of whole lines. Before a read that would
-// wait, everything already read is computed and written, so that a program
-// that writes one instant and waits gets its row.
-bool submit_standard_input(BlockScheduler& scheduler, std::int64_t lines_per_task) {
+// How the reading of standard input ended.
+struct InputEnd {
+    bool delivered; // false: the output failed, and the reading stopped
+    int read_error; // the errno of a read that failed; 0 at the end of the input
+};
+
+// Cuts standard input into tasks of whole lines. Of a line only its first
+// kept_line_bytes are kept, whatever its length: the rest is skipped to its
+// line end, and compute_task refuses the line by its length. Before a read
+// that would wait, everything already read is computed and written, so that
+// a program that writes one instant and waits gets its row.
+InputEnd submit_standard_input(BlockScheduler& scheduler, std::int64_t lines_per_task) {
     const bool never_waits = is_regular_file(standard_input);
     std::vector<char> chunk(read_chunk);
-    std::string partial; // a line not yet ended
+    std::string partial; // the kept part of a line not yet ended
+    partial.reserve(kept_line_bytes);
     Task task{0, 0, {}, 1};
     std::int64_t next_line = 1;
     auto submit_task = [&] {
@@ -119,37 +131,58 @@ bool submit_standard_input(BlockScheduler& scheduler, std::int64_t lines_per_tas
         return (task.count < lines_per_task && task.lines.size() < task_line_bytes) ||
                submit_task();
     };
+    auto keep = [&](std::string_view piece) {
+        partial.append(piece.substr(0, kept_line_bytes - partial.size()));
+    };
+    int read_error = 0;
     for (;;) {
         if (!never_waits && !input_ready(standard_input)) {
             if ((task.count > 0 && !submit_task()) || !scheduler.drain()) {
-                return false;
+                return InputEnd{false, 0};
             }
         }
         const long got = read_some(standard_input, chunk.data(), chunk.size());
-        if (got <= 0) {
-            break; // the end, or an input that cannot be read: the same
+        if (got < 0) {
+            read_error = errno; // read_some leaves the reason there
+            break;
+        }
+        if (got == 0) {
+            break;
         }
         std::string_view data(chunk.data(), static_cast<std::size_t>(got));
         for (std::size_t end = data.find('\n'); end != std::string_view::npos;
              end = data.find('\n')) {
-            partial.append(data.substr(0, end));
+            keep(data.substr(0, end));
             data.remove_prefix(end + 1);
             if (!add_line(partial)) {
-                return false;
+                return InputEnd{false, 0};
             }
             partial.clear();
         }
-        partial.append(data);
+        keep(data);
     }
+    // A last line without its line end counts; after a failed read it may be
+    // the beginning of a line, but it is all that was read of it.
     if (!partial.empty() && !add_line(partial)) {
-        return false;
+        return InputEnd{false, 0};
     }
-    return task.count == 0 || submit_task();
+    return InputEnd{task.count == 0 || submit_task(), read_error};
 }
 
-int exit_code(bool delivered, unsigned flags) {
+// Writes all of text to standard error; a message that cannot be written is
+// lost.
+void write_message(std::string_view text) {
+    (void)write_all(standard_error, text.data(), text.size());
+}
+
+int exit_code(bool delivered, unsigned flags, int read_error = 0) {
     if (!delivered) {
-        (void)write_all(standard_error, write_error.data(), write_error.size());
+        write_message(write_error);
+        return 1;
+    }
+    if (read_error != 0) {
+        write_message(std::string("planete-tabel: eroare la citirea intrarii: ") +
+                      std::strerror(read_error) + "\n");
         return 1;
     }
     return (flags & met_bad_input) != 0 ? 2 : ((flags & met_fault) != 0 ? 1 : 0);
@@ -159,8 +192,8 @@ int run_table(const Options& options) {
     const bool reads_input = !options.has_range && options.instants.empty();
     if (reads_input && is_terminal(standard_input)) {
         // Someone at a terminal who typed the bare name: say what is awaited.
-        std::fputs(usage_text, stderr);
-        std::fputs(stdin_hint, stderr);
+        write_message(usage_text);
+        write_message(stdin_hint);
     }
     const std::int64_t range_size = options.has_range ? range_count(options.range) : 0;
     const bool output_is_terminal = is_terminal(standard_output);
@@ -191,16 +224,17 @@ int run_table(const Options& options) {
         settings,
         [&input](const Task& task, BlockOutput& output) { compute_task(input, task, output); },
         writer);
+    int read_error = 0;
     if (options.has_range) {
         scheduler.run_numbered(range_size, per_task);
     } else if (!reads_input) {
         scheduler.run_numbered(static_cast<std::int64_t>(options.instants.size()), per_task);
     } else {
-        submit_standard_input(scheduler, per_task);
+        read_error = submit_standard_input(scheduler, per_task).read_error;
     }
     const bool delivered = scheduler.finish();
     writer.end_progress();
-    return exit_code(delivered, writer.flags());
+    return exit_code(delivered, writer.flags(), read_error);
 }
 
 } // namespace
@@ -210,8 +244,8 @@ int main(int argc, char** argv) {
     Options options;
     UsageError error;
     if (!parse_arguments(argc, argv, options, error)) {
-        std::fprintf(stderr, "planete-tabel: %s: %s\n%s", error.argument.c_str(),
-                     error.reason.c_str(), usage_text);
+        write_message("planete-tabel: " + terminal_safe(error.argument) + ": " + error.reason +
+                      "\n" + usage_text);
         return 2;
     }
     if (options.action == Options::Action::help) {
@@ -225,8 +259,8 @@ int main(int argc, char** argv) {
     }
     if (options.observer.events) {
         bool fault = false;
-        write_events_of_days(stdout, options.format, options.range, options.observer, fault);
-        const bool delivered = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+        const bool delivered =
+            write_events_of_days(options.format, options.range, options.observer, fault);
         return exit_code(delivered, fault ? met_fault : 0);
     }
     return run_table(options);

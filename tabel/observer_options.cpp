@@ -257,7 +257,8 @@ const char* const observer_options_help =
     "  --faze             adauga faza, elongatia si diametrul aparent\n"
     "  --evenimente       in loc de tabel: rasaritul, culminatia, apusul si\n"
     "                     crepusculul fiecarei zile locale de la --from la --to\n"
-    "                     (zile AAAA-LL-ZZ, fara --step), la locul din --loc\n"
+    "                     (zile AAAA-LL-ZZ din anii -32767 la 32766, fara\n"
+    "                     --step), la locul din --loc\n"
     "  --fus +HH:MM       ora locala = UT + fus, pentru ziua locala si orele\n"
     "                     din --evenimente (implicit +00:00, intre -14:00 si\n"
     "                     +14:00)\n";

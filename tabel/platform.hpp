@@ -15,12 +15,16 @@ inline constexpr int standard_error = 2;
 int available_cpus();
 
 // Writes all `size` bytes to the stream, retrying short writes and
-// interrupted calls. Returns false when the stream refuses them (closed,
-// full, an I/O error); a closed pipe raises SIGPIPE as any write does.
+// interrupted calls, and waiting for a stream that would block (one left
+// non-blocking by another program) until it takes them. Returns false when
+// the stream refuses them (closed, full, an I/O error); a closed pipe raises
+// SIGPIPE as any write does.
 bool write_all(int stream, const char* data, std::size_t size);
 
-// Reads up to `size` bytes; retries interrupted calls. Returns the count, 0
-// at the end of the input, -1 on an error.
+// Reads up to `size` bytes; retries interrupted calls and waits for data on a
+// stream that would block. Returns the count, 0 at the end of the input, -1
+// on an error (a stream that is no input, cannot be read or is closed), with
+// its reason in errno.
 long read_some(int stream, char* data, std::size_t size);
 
 // True when a read of the stream would return at once (data, its end or an
@@ -29,3 +33,14 @@ bool input_ready(int stream);
 
 bool is_terminal(int stream);
 bool is_regular_file(int stream);
+
+// The progress line on standard error, as the handler of the signals that
+// end the program must erase it: the columns it covers, 0 while none is
+// shown. Set before the line is drawn and after it is erased.
+void set_progress_columns(std::size_t columns);
+
+// From now on SIGINT, SIGTERM and SIGHUP (on Windows Ctrl-C, Ctrl-Break and
+// the closing of the console window) first erase the progress line, when one
+// is shown, and then end the program as they would have without it: by that
+// signal. A signal that was ignored when the program started stays ignored.
+void erase_progress_on_interruption();

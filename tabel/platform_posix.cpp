@@ -1,10 +1,13 @@
 #include "tabel/platform.hpp"
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <thread>
 
 #include <poll.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,11 +38,35 @@ int available_cpus() {
 #endif
 }
 
+namespace {
+
+// Whether a call that failed with errno is to be made again: it was
+// interrupted, or the stream is non-blocking and would have waited, in which
+// case this waits until the stream is ready for `events`. A stream in error
+// or hung up counts as ready: the call made again reports it.
+bool again(int stream, short events) {
+    if (errno == EINTR) {
+        return true;
+    }
+    if (errno != EAGAIN && errno != EWOULDBLOCK) {
+        return false;
+    }
+    pollfd entry{stream, events, 0};
+    while (::poll(&entry, 1, -1) < 0) {
+        if (errno != EINTR) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool write_all(int stream, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(stream, data, size);
         if (written < 0) {
-            if (errno == EINTR) {
+            if (again(stream, POLLOUT)) {
                 continue;
             }
             return false;
@@ -53,7 +80,7 @@ bool write_all(int stream, const char* data, std::size_t size) {
 long read_some(int stream, char* data, std::size_t size) {
     for (;;) {
         const ssize_t got = ::read(stream, data, size);
-        if (got >= 0 || errno != EINTR) {
+        if (got >= 0 || !again(stream, POLLIN)) {
             return static_cast<long>(got);
         }
     }
@@ -77,4 +104,49 @@ bool is_terminal(int stream) { return ::isatty(stream) == 1; }
 bool is_regular_file(int stream) {
     struct stat status {};
     return ::fstat(stream, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+namespace {
+
+std::atomic<std::size_t> progress_columns{0};
+static_assert(std::atomic<std::size_t>::is_always_lock_free, "read by a signal handler");
+
+// Erases the progress line, then ends the program by the signal. Only
+// async-signal-safe calls.
+void erase_and_end(int signal_number) {
+    const int saved_errno = errno;
+    // Two more columns for the "^C" that the terminal echoed after the line.
+    std::size_t columns = progress_columns.load() + 2;
+    if (columns > 2) {
+        char blank[256];
+        columns = columns < sizeof blank - 2 ? columns : sizeof blank - 2;
+        blank[0] = '\r';
+        for (std::size_t k = 1; k <= columns; ++k) {
+            blank[k] = ' ';
+        }
+        blank[columns + 1] = '\r';
+        (void)!::write(standard_error, blank, columns + 2);
+    }
+    // Blocked while this handler runs, the signal ends the program once it
+    // returns.
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+    errno = saved_errno;
+}
+
+} // namespace
+
+void set_progress_columns(std::size_t columns) { progress_columns.store(columns); }
+
+void erase_progress_on_interruption() {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        if (::sigaction(signal_number, nullptr, &action) != 0 || action.sa_handler == SIG_IGN) {
+            continue; // ignored by whoever started the program, as nohup wants
+        }
+        action = {};
+        action.sa_handler = erase_and_end;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal_number, &action, nullptr);
+    }
 }

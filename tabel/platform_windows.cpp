@@ -2,6 +2,7 @@
 // handles behind them.
 #include "tabel/platform.hpp"
 
+#include <atomic>
 #include <climits>
 
 #include <io.h>
@@ -90,3 +91,35 @@ bool is_regular_file(int stream) {
     const HANDLE handle = handle_of(stream);
     return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;
 }
+
+namespace {
+
+std::atomic<std::size_t> progress_columns{0};
+
+// The console's control handler, called on a thread of its own: erases the
+// progress line, then leaves the event to the next handler, the system's,
+// which ends the process.
+BOOL WINAPI erase_and_end(DWORD event) {
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT) {
+        std::size_t columns = progress_columns.load();
+        if (columns > 0) {
+            char blank[256];
+            columns = columns < sizeof blank - 2 ? columns : sizeof blank - 2;
+            blank[0] = '\r';
+            for (std::size_t k = 1; k <= columns; ++k) {
+                blank[k] = ' ';
+            }
+            blank[columns + 1] = '\r';
+            DWORD written = 0;
+            WriteFile(handle_of(standard_error), blank, static_cast<DWORD>(columns + 2), &written,
+                      nullptr);
+        }
+    }
+    return FALSE;
+}
+
+} // namespace
+
+void set_progress_columns(std::size_t columns) { progress_columns.store(columns); }
+
+void erase_progress_on_interruption() { SetConsoleCtrlHandler(erase_and_end, TRUE); }

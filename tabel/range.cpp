@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -40,6 +41,13 @@ double step_days(const InstantRange& range) {
     return static_cast<double>(range.step_microseconds) / static_cast<double>(microseconds_per_day);
 }
 
+// The spacing of doubles at the larger end of a Julian-date range, in days:
+// no two Julian dates there are closer.
+double end_spacing(const InstantRange& range) {
+    const double end = std::max(std::fabs(range.from.julian), std::fabs(range.to.julian));
+    return std::nextafter(end, std::numeric_limits<double>::infinity()) - end;
+}
+
 // How far past the end, in days, a computed Julian-date instant may lie and
 // still count as reached. The ends are the decimals the user wrote, rounded
 // to doubles (half an ulp each), and instant k is from + k*step with the step
@@ -48,9 +56,27 @@ double step_days(const InstantRange& range) {
 // 240 microseconds near JD 2.4e6. Never more than half a step, so that an
 // instant that the rounding cannot tell from the end is the only one added.
 double reached_allowance(const InstantRange& range) {
-    const double end = std::max(std::fabs(range.from.julian), std::fabs(range.to.julian));
-    const double ulp = std::nextafter(end, std::numeric_limits<double>::infinity()) - end;
-    return std::min(6.0 * ulp, step_days(range) / 2.0);
+    return std::min(6.0 * end_spacing(range), step_days(range) / 2.0);
+}
+
+// Whether a step of so many microseconds moves a Julian date of the range.
+bool moves_julian_date(const InstantRange& range, std::int64_t microseconds) {
+    return static_cast<double>(microseconds) / static_cast<double>(microseconds_per_day) >=
+           end_spacing(range);
+}
+
+// Writes microseconds as a step in seconds that parse_step reads back:
+// "41s", "0.000041s", "10.546875s".
+std::string seconds_step_text(std::int64_t microseconds) {
+    std::string text = std::to_string(microseconds / 1'000'000);
+    std::string fraction = std::to_string(1'000'000 + microseconds % 1'000'000).substr(1);
+    while (!fraction.empty() && fraction.back() == '0') {
+        fraction.pop_back();
+    }
+    if (!fraction.empty()) {
+        text.append(".").append(fraction);
+    }
+    return text + "s";
 }
 
 constexpr const char* step_form =
@@ -161,25 +187,57 @@ ParseResult check_range(const InstantRange& range) {
     return ParseResult{true, nullptr};
 }
 
+std::string step_below_spacing(const InstantRange& range) {
+    // Ends of two kinds or in the wrong order are check_range's to refuse.
+    if (range.from.is_civil || range.to.is_civil || !(range.from.julian < range.to.julian) ||
+        moves_julian_date(range, range.step_microseconds)) {
+        return {};
+    }
+    std::string reason = "pasul este mai mic decat distanta dintre doua valori double vecine la "
+                         "capatul intervalului, deci momentele nu s-ar deosebi; ";
+    const double least = std::ceil(end_spacing(range) * static_cast<double>(microseconds_per_day));
+    if (!(least <= static_cast<double>(largest_step))) {
+        return reason + "la acest JD niciun pas de cel mult 1000 de ani nu ajunge";
+    }
+    // The least whole number of microseconds that moves the Julian date; the
+    // product above is rounded, so its neighbours are tried.
+    auto step = static_cast<std::int64_t>(least);
+    while (step > 1 && moves_julian_date(range, step - 1)) {
+        --step;
+    }
+    while (!moves_julian_date(range, step)) {
+        ++step;
+    }
+    return reason + "aici pasul este cel putin " + seconds_step_text(step);
+}
+
 std::int64_t range_count(const InstantRange& range) {
     if (range.from.is_civil) {
         const std::int64_t span =
             total_microseconds(range.to.civil) - total_microseconds(range.from.civil);
         return span / range.step_microseconds + 1;
     }
-    // Start from the quotient and move k until instant k is the last one that
-    // is not after the end: a couple of moves at most, the quotient being off
-    // by its rounding only.
+    if (range.from.julian == range.to.julian) {
+        return 1; // one instant, whatever the step
+    }
+    // The quotient, then instant k moved to the last one that is not after
+    // the end. With a step of at least the spacing of the doubles (see
+    // check_range) the quotient is off by its rounding, under two steps, so
+    // the moves are bounded: their number never depends on the size of the
+    // numbers.
     const double allowance = reached_allowance(range);
+    // The difference, not the end plus the allowance: near the end it is
+    // exact, where the sum would be rounded to the next double.
     auto reached = [&](std::int64_t k) {
-        return range_instant(range, k).julian <= range.to.julian + allowance;
+        return range_instant(range, k).julian - range.to.julian <= allowance;
     };
-    std::int64_t k = static_cast<std::int64_t>(
-        std::floor((range.to.julian - range.from.julian) / step_days(range)));
-    while (k > 0 && !reached(k)) {
+    constexpr int most_moves = 4;
+    const double quotient = std::floor((range.to.julian - range.from.julian) / step_days(range));
+    std::int64_t k = quotient < 1e15 ? static_cast<std::int64_t>(quotient) : 1'000'000'000'000'000;
+    for (int moves = 0; moves < most_moves && k > 0 && !reached(k); ++moves) {
         --k;
     }
-    while (reached(k + 1)) {
+    for (int moves = 0; moves < most_moves && reached(k + 1); ++moves) {
         ++k;
     }
     return k + 1;

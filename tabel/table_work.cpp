@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/terminal_text.hpp"
 #include "tabel/observer_columns.hpp"
 #include "tabel/row_output.hpp"
 #include "tabel/table_writer.hpp"
@@ -71,21 +72,36 @@ bool compute_row(const Instant& instant, const TableInput& input, BlockOutput& o
     return output.instant_done();
 }
 
+constexpr const char* long_line_reason = "linia are mai mult de 1024 de octeti";
+static_assert(longest_line == 1024, "the reason names the length");
+
 // One instant per line; empty lines and lines starting with '#' are skipped.
 void compute_lines(const Task& task, const TableInput& input, BlockOutput& output) {
     std::string_view rest = task.lines;
     for (std::int64_t number = task.first_line; !rest.empty(); ++number) {
         const std::size_t end = rest.find('\n');
-        const std::string_view line = trimmed(rest.substr(0, end));
+        std::string_view whole = rest.substr(0, end);
         rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (line.empty() || line[0] == '#') {
+        if (!whole.empty() && whole.back() == '\r') {
+            whole.remove_suffix(1);
+        }
+        const bool too_long = whole.size() > longest_line;
+        const std::string_view line = trimmed(whole);
+        // A long line of blanks may hide more than blanks past its kept part.
+        if ((line.empty() && !too_long) || (!line.empty() && line[0] == '#')) {
             continue;
         }
         Instant instant{};
-        const ParseResult result = parse_instant(line, instant);
+        const ParseResult result =
+            too_long ? ParseResult{false, long_line_reason} : parse_instant(line, instant);
         if (!result.ok) {
             std::string text = "planete-tabel: linia " + std::to_string(number) + ": ";
-            text.append(line).append(": ").append(result.reason).append("\n");
+            if (too_long) {
+                append_terminal_safe(text, whole, quoted_long_line);
+            } else {
+                append_terminal_safe(text, line);
+            }
+            text.append(": ").append(result.reason).append("\n");
             output.note(text);
             output.set_flags(met_bad_input);
             if (!output.instant_done()) {

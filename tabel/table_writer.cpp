@@ -21,6 +21,9 @@ TableWriter::TableWriter(const ProgressSettings& progress)
         (progress_.mode == ProgressMode::automatic && !progress_.error_is_terminal)) {
         progress_.mode = ProgressMode::never;
     }
+    if (progress_.mode != ProgressMode::never) {
+        erase_progress_on_interruption();
+    }
 }
 
 bool TableWriter::write_output(std::string_view bytes) {
@@ -91,6 +94,7 @@ void TableWriter::update_progress(std::int64_t instants) {
     }
     shown_length_ = visible;
     showing_ = true;
+    set_progress_columns(text.size() - 1); // with the blanks over a longer line
     (void)write_all(standard_error, text.data(), text.size());
 }
 
@@ -98,6 +102,7 @@ void TableWriter::erase_progress() {
     std::string blank = "\r";
     blank.append(shown_length_, ' ').append("\r");
     (void)write_all(standard_error, blank.data(), blank.size());
+    set_progress_columns(0);
     showing_ = false;
     shown_length_ = 0;
 }

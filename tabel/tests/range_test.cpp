@@ -1,6 +1,8 @@
 // Steps and ranges of instants.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "tabel/range.hpp"
@@ -143,14 +145,113 @@ TEST(TabelRange, JulianDateEndsAreReachedDespiteTheirRounding) {
     }
 }
 
-TEST(TabelRange, AStepFinerThanTheDoublesAddsAtMostOneInstant) {
-    // Near JD 1e15 a double holds eighths of a day; an hour's step cannot be
-    // told apart, and the allowance past the end is half a step at most.
-    const InstantRange range = range_of("JD1000000000000000", "JD1000000000000000.125", "1h");
-    const std::int64_t count = range_count(range);
-    EXPECT_GE(count, 4);
-    EXPECT_LE(count, 5);
-    EXPECT_LE(range_instant(range, count - 1).julian, range.to.julian + 1.0 / 48.0);
+TEST(TabelRange, AStepOfTheSpacingOfTheDoublesAddsNoInstantPastTheEnd) {
+    // Near JD 1e15 a double holds eighths of a day: three hours is the least
+    // step there, and the allowance past the end is half a step at most.
+    const InstantRange range = range_of("JD1000000000000000", "JD1000000000000000.125", "3h");
+    EXPECT_EQ(step_below_spacing(range), "");
+    EXPECT_EQ(range_count(range), 2);
+    EXPECT_EQ(range_instant(range, 1).julian, range.to.julian);
+}
+
+// (from, to, the least step that moves their Julian dates, written as --step
+// takes it)
+struct SpacingCase {
+    const char* from;
+    const char* to;
+    const char* least;
+};
+
+const SpacingCase spacing_cases[] = {
+    {"JD2451545", "JD2451546", "0.000041s"},              // 2^-31 d = 40.2 us
+    {"JD-2451545", "JD0", "0.000041s"},                   // the larger end in size
+    {"JD1", "JD1.5", "0.000001s"},                        // any step
+    {"JD40000000", "JD40000001", "0.000644s"},            // 2^-27 d = 643.7 us
+    {"JD1000000000000", "JD1000000000001", "10.546875s"}, // 2^-13 d
+    {"JD1000000000000000", "JD1000000000000001", "10800s"},
+};
+
+TEST(TabelRange, AStepBelowTheSpacingOfTheDoublesIsRefusedNamingTheLeast) {
+    for (const SpacingCase& c : spacing_cases) {
+        // The least step is taken, one microsecond less is refused.
+        const InstantRange least = range_of(c.from, c.to, c.least);
+        EXPECT_EQ(step_below_spacing(least), "") << c.from << " / " << c.least;
+        InstantRange below = least;
+        below.step_microseconds -= 1;
+        const std::string reason = step_below_spacing(below);
+        if (below.step_microseconds == 0) {
+            continue; // no step is too small there
+        }
+        EXPECT_NE(reason.find("mai mic decat distanta dintre doua valori double"),
+                  std::string::npos)
+            << c.from;
+        EXPECT_NE(reason.find(std::string("cel putin ") + c.least), std::string::npos) << reason;
+    }
+}
+
+TEST(TabelRange, AnInstantToItselfIsOneRowWhateverTheStep) {
+    for (const char* step : {"0.000001s", "1s", "1d", "366000d"}) {
+        for (const char* end :
+             {"JD2451545", "JD-2451545.5", "JD1000000000000000000000000000000", "JD0"}) {
+            const InstantRange range = range_of(end, end, step);
+            EXPECT_TRUE(check_range(range).ok) << end << " / " << step;
+            EXPECT_EQ(step_below_spacing(range), "") << end << " / " << step;
+            EXPECT_EQ(range_count(range), 1) << end << " / " << step;
+        }
+    }
+    const InstantRange apart =
+        range_of("JD1" + std::string(30, '0'), "JD2" + std::string(30, '0'), "366000d");
+    const std::string reason = step_below_spacing(apart);
+    EXPECT_NE(reason.find("niciun pas de cel mult 1000 de ani"), std::string::npos) << reason;
+}
+
+// The count of a range against the instants themselves, scanned one by one:
+// the last k whose instant is not past the end (within the allowance). Over
+// ends of every size and steps from the least one up.
+TEST(TabelRange, TheCountFromTheQuotientIsThatOfAScan) {
+    int compared = 0;
+    for (int exponent = 0; exponent <= 15; ++exponent) {
+        const double end = std::pow(10.0, exponent) * 1.2345;
+        InstantRange probe{Instant{false, {}, end}, Instant{false, {}, end * 1.0000001}, 1};
+        for (std::int64_t factor : {1, 2, 3, 7, 10, 33, 100}) {
+            // The least step here, times the factor.
+            std::int64_t least = 1;
+            while (!step_below_spacing(InstantRange{probe.from, probe.to, least}).empty()) {
+                least = least < 1024 ? least + 1 : least * 2;
+            }
+            for (int count = 1; count <= 40; count += 3) {
+                InstantRange range = probe;
+                range.step_microseconds = least * factor;
+                const double span = static_cast<double>(range.step_microseconds) /
+                                    86'400'000'000.0 * static_cast<double>(count - 1);
+                for (const double wobble : {-0.5, 0.0, 0.25, 0.5, 0.999}) {
+                    range.to.julian = range.from.julian + span +
+                                      wobble * (std::nextafter(end * 2, 1e300) - end * 2);
+                    if (range.to.julian < range.from.julian || !check_range(range).ok ||
+                        !step_below_spacing(range).empty()) {
+                        continue;
+                    }
+                    const double step =
+                        static_cast<double>(range.step_microseconds) / 86'400'000'000.0;
+                    const double allowance =
+                        std::min(6.0 * (std::nextafter(std::fabs(range.to.julian), 1e300) -
+                                        std::fabs(range.to.julian)),
+                                 step / 2.0);
+                    std::int64_t scanned = 0;
+                    while (range.from.julian + static_cast<double>(scanned) * step -
+                               range.to.julian <=
+                           allowance) {
+                        ++scanned;
+                    }
+                    EXPECT_EQ(range_count(range), scanned)
+                        << range.from.julian << " .. " << range.to.julian << " / "
+                        << range.step_microseconds << " us";
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);
 }
 
 TEST(TabelRange, TheCalendarChangeIsOneDayLong) {

@@ -5,13 +5,21 @@ Usage: /usr/bin/python3 test_cli.py PATH_TO_PLANETE_TABEL VERSION
 """
 
 import csv
+import errno
+import fcntl
 import io
+import math
 import os
 import re
 import select
+import signal
+import socket
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
+import time
 import unittest
 
 PROGRAM = None
@@ -53,9 +61,32 @@ def program(*args):
     return [*LAUNCHER, PROGRAM, *args]
 
 
+def default_signals():
+    """Run in the child before the program starts: every signal at its
+    default action and none blocked. Python ignores SIGPIPE and SIGXFSZ, and a
+    signal ignored when a program starts stays ignored."""
+    for number in signal.valid_signals():
+        try:
+            signal.signal(number, signal.SIG_DFL)
+        except (OSError, ValueError):
+            pass
+    signal.pthread_sigmask(signal.SIG_SETMASK, [])
+
+
 def run(args, stdin=b""):
-    done = subprocess.run(program(*args), input=stdin, capture_output=True, timeout=TIMEOUT)
+    done = subprocess.run(program(*args), input=stdin, capture_output=True, timeout=TIMEOUT,
+                          preexec_fn=default_signals)
     return done.returncode, done.stdout.decode("ascii"), done.stderr.decode("ascii")
+
+
+def run_bytes(args, **streams):
+    """The finished run of the program with args (str or bytes), its streams
+    as bytes."""
+    streams.setdefault("stdout", subprocess.PIPE)
+    streams.setdefault("stderr", subprocess.PIPE)
+    if "input" not in streams:
+        streams.setdefault("stdin", subprocess.DEVNULL)
+    return subprocess.run(program(*args), timeout=TIMEOUT, preexec_fn=default_signals, **streams)
 
 
 def significand(text):
@@ -382,14 +413,16 @@ def run_with(jobs, block, args, source, stderr=subprocess.PIPE, stdout=subproces
     command = program(f"--jobs={jobs}", f"--test-block={block}", *args)
     if source is None:
         return subprocess.run(command, stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
-                              timeout=TIMEOUT)
+                              timeout=TIMEOUT, preexec_fn=default_signals)
     kind, data = source
     if kind == "pipe":
-        return subprocess.run(command, input=data, stdout=stdout, stderr=stderr, timeout=TIMEOUT)
+        return subprocess.run(command, input=data, stdout=stdout, stderr=stderr, timeout=TIMEOUT,
+                              preexec_fn=default_signals)
     with tempfile.TemporaryFile() as f:
         f.write(data)
         f.seek(0)
-        return subprocess.run(command, stdin=f, stdout=stdout, stderr=stderr, timeout=TIMEOUT)
+        return subprocess.run(command, stdin=f, stdout=stdout, stderr=stderr, timeout=TIMEOUT,
+                              preexec_fn=default_signals)
 
 
 class SameOutputForAnyJobs(unittest.TestCase):
@@ -496,6 +529,327 @@ class Progress(unittest.TestCase):
         args = ["--from", "2000-01-01", "--to", "2000-03-01", "--step", "1h"]
         done = subprocess.run(program(*args), capture_output=True, timeout=TIMEOUT)
         self.assertEqual((done.returncode, done.stderr), (0, b""))
+
+
+def step_text(microseconds):
+    """A step of so many microseconds as --step takes it, in seconds."""
+    return f"{microseconds // 10**6}.{microseconds % 10**6:06d}s"
+
+
+def least_step(end):
+    """The least whole number of microseconds that moves a Julian date near
+    end: not below the spacing of doubles there, computed as the program
+    computes it (microseconds / 86400e6 >= ulp)."""
+    spacing = math.ulp(abs(end))
+    step = max(1, math.ceil(spacing * 86400e6))
+    while step > 1 and (step - 1) / 86400e6 >= spacing:
+        step -= 1
+    while step / 86400e6 < spacing:
+        step += 1
+    return step
+
+
+USAGE = b"Utilizare: planete-tabel"
+FINE_STEP = b"pasul este mai mic decat distanta dintre doua valori double vecine"
+
+
+class JulianDateRanges(unittest.TestCase):
+    def test_an_instant_to_itself_is_one_row_whatever_the_step(self):
+        # Steps that cannot move these Julian dates, which once hung or
+        # repeated the instant.
+        for end, step in (("JD2451545", "0.000001s"), ("JD40000000", "0.000001s"),
+                          ("JD1000000000000", "0.000001s"), ("JD1" + "0" * 30, "1d")):
+            for jobs in ("--jobs=1", "--jobs=4"):
+                with self.subTest(end=end, step=step, jobs=jobs):
+                    done = run_bytes([jobs, "--from", end, "--to", end, "--step", step])
+                    # One instant: its row, or far out its fault (207) named once.
+                    rows = done.stdout.count(b"\n") - 1
+                    faults = done.stderr.count(b": eroare de calcul ")
+                    self.assertEqual((rows, faults, done.returncode), (1, 0, 0) if rows else (0, 1, 1),
+                                     done.stderr[:300])
+
+    def test_a_step_below_the_spacing_of_the_doubles_is_refused_the_least_one_is_taken(self):
+        for end in (2451545.0, 40000000.0, -2451545.0, 40.5):
+            least = least_step(end)
+            # A few spacings past the start: a handful of rows.
+            start, stop = (end, end + 5 * math.ulp(end)) if end > 0 else (end - 5 * math.ulp(end), end)
+            args = ["--from", f"JD{start!r}", "--to", f"JD{stop!r}", "--step"]
+            with self.subTest(end=end, step=least - 1):
+                if least == 1:
+                    continue  # any step moves these dates
+                done = run_bytes([*args, step_text(least - 1)])
+                self.assertEqual((done.returncode, done.stdout), (2, b""))
+                first, second = done.stderr.splitlines()[:2]
+                self.assertTrue(first.startswith(b"planete-tabel: --step: " + FINE_STEP), first)
+                self.assertTrue(first.endswith(b"cel putin " + step_text(least).rstrip("0s").encode()
+                                               .rstrip(b".") + b"s"), first)
+                self.assertTrue(second.startswith(USAGE), second)
+            with self.subTest(end=end, step=least):
+                done = run_bytes([*args, step_text(least)])
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                _, rows = rows_of(done.stdout.decode("ascii"))
+                days = [float(r[1]) for r in rows]
+                self.assertGreaterEqual(len(days), 2)
+                self.assertEqual(days, sorted(set(days)), "distinct instants in order")
+
+    def test_date_time_instants_stay_exact_where_their_julian_dates_repeat(self):
+        done = run_bytes(["--from", "2000-01-01", "--to", "2000-01-01T00:00:00.00004", "--step",
+                          "0.000001s"])
+        self.assertEqual((done.returncode, done.stderr), (0, b""))
+        _, rows = rows_of(done.stdout.decode("ascii"))
+        self.assertEqual([r[0] for r in rows][:3], ["2000-01-01T00:00:00", "2000-01-01T00:00:00.000001",
+                                                     "2000-01-01T00:00:00.000002"])
+        self.assertEqual(len({r[0] for r in rows}), 41)
+        self.assertLess(len({r[1] for r in rows}), 3, "40 microseconds are about one double near JD 2.4e6")
+
+
+# Every class of byte a terminal could act on, and what the message shows of
+# it: C0 (NUL only in lines), Esc sequences (the window's title, clearing the
+# screen, a colour), BEL, DEL, C1 as a code point and as a byte, invalid UTF-8;
+# then letters of two, three and four bytes, which stay.
+HOSTILE = (b"T\x01\x1b]0;titlu\x07\x1b[2J\x1b[31m\x7f\xc2\x9b\x9b\xff\xc0\xaf\xed\xa0\x80\xe2\x82"
+           b"|\xc8\x99\xe2\x82\xac\xf0\x9f\x8c\x8d")
+HOSTILE_SHOWN = (rb"T\x01\x1b]0;titlu\x07\x1b[2J\x1b[31m\x7f\xc2\x9b\x9b\xff\xc0\xaf\xed\xa0\x80\xe2\x82"
+                 b"|\xc8\x99\xe2\x82\xac\xf0\x9f\x8c\x8d")
+FORM = b"forma asteptata: AAAA-LL-ZZ[THH:MM[:SS[.ffffff]]] sau JD<numar>"
+
+
+def terminal_safe(data):
+    """No byte of stderr that a terminal would act on: valid UTF-8, no C0
+    but the line end, no DEL, no C1 code point."""
+    text = data.decode("utf-8")
+    return not any((ord(c) < 0x20 and c != "\n") or 0x7f <= ord(c) <= 0x9f for c in text)
+
+
+class ControlBytesInMessages(unittest.TestCase):
+    def test_an_argument_is_quoted_with_every_control_and_bad_byte_escaped(self):
+        cases = [
+            ([HOSTILE], HOSTILE_SHOWN + b": " + FORM),
+            ([b"--format", HOSTILE], HOSTILE_SHOWN + b": formatul este csv sau text"),
+            ([b"--loc", HOSTILE, b"JD2451545"], HOSTILE_SHOWN + b": locul este"),
+            ([b"--" + HOSTILE[1:]], b"--" + HOSTILE_SHOWN[1:] + b": optiune necunoscuta"),
+        ]
+        for args, shown in cases:
+            with self.subTest(args=args):
+                done = run_bytes(args)
+                self.assertEqual((done.returncode, done.stdout), (2, b""))
+                first = done.stderr.split(b"\n")[0]
+                self.assertTrue(first.startswith(b"planete-tabel: " + shown), first)
+                self.assertTrue(terminal_safe(done.stderr), done.stderr)
+
+    def test_an_input_line_is_quoted_the_same_way_and_the_other_lines_go_on(self):
+        data = b"JD2451545\n" + HOSTILE + b"\x00\x1f\r\n" + b"a\rb\x1b\n" + b"JD2451546\n"
+        for kind in ("pipe", "file"):
+            for jobs in (1, 4):
+                with self.subTest(kind=kind, jobs=jobs):
+                    done = run_with(jobs, BLOCKS[0], [], (kind, data))
+                    self.assertEqual(done.returncode, 2)
+                    self.assertEqual([r[0] for r in rows_of(done.stdout.decode("ascii"))[1]],
+                                     ["JD2451545", "JD2451546"])
+                    self.assertEqual(done.stderr,
+                                     b"planete-tabel: linia 2: " + HOSTILE_SHOWN + rb"\x00\x1f: " + FORM
+                                     + b"\nplanete-tabel: linia 3: a\\x0db\\x1b: " + FORM + b"\n")
+                    self.assertTrue(terminal_safe(done.stderr))
+
+
+LONG_LINE = b"linia are mai mult de 1024 de octeti"
+
+
+class LongLines(unittest.TestCase):
+    def test_a_line_over_1024_bytes_is_refused_even_when_it_would_read_as_an_instant(self):
+        at_limit = b"JD2451545".ljust(1024)
+        cases = [
+            # (the line without its line end, its line end, refused by its length)
+            (at_limit, b"\n", False),
+            (at_limit, b"\r\n", False),
+            (at_limit + b" ", b"\n", True),
+            (b" " * 1020 + b"JD2451545", b"\n", True),
+            (b"\x1b[2J" * 300, b"\r\n", True),
+            (b"\xc8\x99" * 600, b"", True),  # the last line, without a line end
+            (b" " * 5000, b"\n", True),  # blanks may hide more past the kept part
+            (b"#" + b"c" * 5000, b"\n", False),  # a comment of any length is one
+        ]
+        for line, end, refused in cases:
+            data = b"JD2451545.5\n" + line + end + (b"JD2451546\n" if end else b"")
+            for kind in ("pipe", "file"):
+                with self.subTest(line=line[:12], length=len(line), end=end, kind=kind):
+                    done = run_with(4, BLOCKS[1], [], (kind, data))
+                    rows = [r[0] for r in rows_of(done.stdout.decode("ascii"))[1]]
+                    if not refused:
+                        self.assertEqual((done.returncode, done.stderr), (0, b""))
+                        self.assertEqual(len(rows), 3 if line.strip()[:1] != b"#" else 2)
+                        continue
+                    self.assertEqual(done.returncode, 2)
+                    self.assertEqual(rows, ["JD2451545.5", "JD2451546"] if end else ["JD2451545.5"])
+                    message = done.stderr.decode("utf-8")
+                    quoted = line.decode("utf-8", "surrogateescape")[:80]
+                    quoted = quoted.replace("\x1b", "\\x1b")
+                    self.assertEqual(message, f"planete-tabel: linia 2: {quoted}\u2026: {LONG_LINE.decode()}\n")
+
+
+class UnreadableInput(unittest.TestCase):
+    def test_an_input_that_cannot_be_read_is_an_error_not_its_end(self):
+        header = (",".join(HEADER) + "\n").encode()
+        cases = [
+            ("a directory", 'exec "$0" < /', errno.EISDIR),
+            ("closed", 'exec "$0" 0<&-', errno.EBADF),
+        ]
+        for name, shell, number in cases:
+            for jobs in ("--jobs=1", "--jobs=4"):
+                with self.subTest(input=name, jobs=jobs):
+                    done = subprocess.run(["sh", "-c", shell + ' "$@"', PROGRAM, jobs], capture_output=True,
+                                          timeout=TIMEOUT, preexec_fn=default_signals)
+                    self.assertEqual((done.returncode, done.stdout), (1, header))
+                    self.assertEqual(done.stderr, b"planete-tabel: eroare la citirea intrarii: "
+                                     + os.strerror(number).encode() + b"\n")
+
+    def test_a_read_that_fails_after_rows_ends_with_them_and_the_reason(self):
+        # A connection reset by its peer: the lines sent before have their
+        # rows and messages, then the reason, exit 1.
+        for jobs in ("--jobs=1", "--jobs=4"):
+            with self.subTest(jobs=jobs):
+                server = socket.create_server(("127.0.0.1", 0))
+                peer = socket.create_connection(server.getsockname())
+                ours, _ = server.accept()
+                server.close()
+                proc = subprocess.Popen(program(jobs), stdin=ours, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, preexec_fn=default_signals)
+                ours.close()
+                try:
+                    peer.sendall(b"JD2451545\nmaine\n")
+                    lines = [read_line(proc.stdout) for _ in range(2)]
+                    self.assertTrue(lines[1].startswith(b"JD2451545,"), lines)
+                    peer.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                    peer.close()  # a reset, not an end
+                    rest, err = proc.communicate(timeout=TIMEOUT)
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                        proc.wait()
+                self.assertEqual((proc.returncode, rest), (1, b""))
+                self.assertEqual(err, b"planete-tabel: linia 2: maine: " + FORM
+                                 + b"\nplanete-tabel: eroare la citirea intrarii: "
+                                 + os.strerror(errno.ECONNRESET).encode() + b"\n")
+
+
+def bytes_waiting(fd):
+    """The bytes waiting in a pipe."""
+    return struct.unpack("i", fcntl.ioctl(fd, termios.FIONREAD, b"\0\0\0\0"))[0]
+
+
+class NonBlockingStreams(unittest.TestCase):
+    def test_an_input_left_non_blocking_is_waited_for(self):
+        for jobs in ("--jobs=1", "--jobs=4"):
+            with self.subTest(jobs=jobs):
+                read_end, write_end = os.pipe()
+                os.set_blocking(read_end, False)  # as a parent may leave it
+                proc = subprocess.Popen(program(jobs), stdin=read_end, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, preexec_fn=default_signals)
+                os.close(read_end)
+                try:
+                    # The header comes before the first read, which finds the pipe empty.
+                    self.assertTrue(read_line(proc.stdout).startswith(b"instant,"))
+                    os.write(write_end, b"JD2451545\n")
+                    self.assertTrue(read_line(proc.stdout).startswith(b"JD2451545,"))
+                    os.write(write_end, b"JD2451546\n")
+                    os.close(write_end)
+                    rest, err = proc.communicate(timeout=TIMEOUT)
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                        proc.wait()
+                self.assertEqual((proc.returncode, err), (0, b""))
+                self.assertTrue(rest.startswith(b"JD2451546,"), rest[:40])
+
+    def test_an_output_left_non_blocking_is_waited_for(self):
+        args = ["--from", "2000-01-01", "--to", "2000-02-01", "--step", "30m"]  # 1.3 MB
+        events = ["--evenimente", "--loc", "46.77,23.59", "--from", "2000-01-01", "--to", "2000-06-30"]
+        for case in (["--jobs=1", *args], ["--jobs=4", *args], events):
+            with self.subTest(case=case[:2]):
+                blocking = run_bytes(case)
+                read_end, write_end = os.pipe()
+                os.set_blocking(write_end, False)
+                proc = subprocess.Popen(program(*case), stdin=subprocess.DEVNULL, stdout=write_end,
+                                        stderr=subprocess.PIPE, preexec_fn=default_signals)
+                os.close(write_end)
+                got = b""
+                try:
+                    # Let the pipe fill (to its last page of 64 kB), so that the
+                    # program meets a write that would block.
+                    deadline = time.monotonic() + TIMEOUT
+                    while (bytes_waiting(read_end) < 65536 - 4096 and proc.poll() is None
+                           and time.monotonic() < deadline):
+                        time.sleep(0.01)
+                    while chunk := os.read(read_end, 1 << 16):
+                        got += chunk
+                    err = proc.stderr.read()
+                    proc.wait(timeout=TIMEOUT)
+                finally:
+                    os.close(read_end)
+                    if proc.poll() is None:
+                        proc.kill()
+                        proc.wait()
+                    proc.stderr.close()
+                self.assertGreater(len(blocking.stdout), 65536)
+                self.assertEqual((proc.returncode, err), (blocking.returncode, blocking.stderr))
+                self.assertEqual(got, blocking.stdout)
+
+
+class ProgressAndSignals(unittest.TestCase):
+    ENDLESS = ["--progress", "--from", "2000-01-01", "--to", "3000-01-01", "--step", "1s"]
+
+    def run_until_progress(self, preexec=default_signals):
+        """The program with its progress line on a pseudo-terminal, once the
+        line is shown: (process, master, what the terminal got)."""
+        master, slave = os.openpty()
+        proc = subprocess.Popen(program(*self.ENDLESS), stdin=subprocess.DEVNULL,
+                                stdout=subprocess.DEVNULL, stderr=slave, preexec_fn=preexec)
+        os.close(slave)
+        shown = b""
+        while not PROGRESS.search(shown.decode("ascii")):
+            ready, _, _ = select.select([master], [], [], TIMEOUT)
+            if not ready:
+                proc.kill()
+                raise AssertionError(f"no progress line: {shown!r}")
+            shown += os.read(master, 4096)
+        return proc, master, shown
+
+    def assert_erased_and_ended(self, proc, master, shown, number):
+        try:
+            shown += read_terminal(master, proc)
+        finally:
+            os.close(master)
+        self.assertEqual(proc.returncode, -number)
+        text = shown.decode("ascii")
+        last = list(PROGRESS.finditer(text))[-1]
+        erase = re.fullmatch(r"\r( +)\r", text[last.end():])
+        self.assertTrue(erase, repr(text[-200:]))
+        # Over the whole line, and the "^C" a terminal echoes after it.
+        self.assertGreaterEqual(len(erase.group(1)), len(last.group(0)) - 1 + 2)
+
+    def test_sigint_sigterm_and_sighup_erase_the_line_then_end_the_program_by_themselves(self):
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=number.name):
+                proc, master, shown = self.run_until_progress()
+                proc.send_signal(number)
+                self.assert_erased_and_ended(proc, master, shown, number)
+
+    def test_a_signal_ignored_at_the_start_stays_ignored(self):
+        def ignoring_sigint():
+            default_signals()
+            signal.signal(signal.SIGINT, signal.SIG_IGN)  # as nohup or a shell's & leaves it
+
+        proc, master, shown = self.run_until_progress(ignoring_sigint)
+        proc.send_signal(signal.SIGINT)
+        # Still running: the line is drawn again after the signal.
+        more = b""
+        while more.count(b"\rplanete-tabel:") < 2:
+            ready, _, _ = select.select([master], [], [], TIMEOUT)
+            self.assertTrue(ready, "the program stopped writing")
+            more += os.read(master, 4096)
+        self.assertIsNone(proc.poll())
+        proc.send_signal(signal.SIGTERM)
+        self.assert_erased_and_ended(proc, master, shown + more, signal.SIGTERM)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,9 @@ command-line tests of --jobs, run on the Windows build.
   changes nothing on standard output.
 - --jobs 1 of the .exe gives the messages and exit codes of the Linux build on
   those cases (its numbers are compared over long ranges in test_tabel_windows).
+- A closed standard input ends with 1 and the read's reason; the control
+  bytes of an argument and of a line, and a line over 1024 bytes, give the
+  messages of the Linux build.
 - The default --jobs is the number of CPUs the process may run on: seen from
   the threads of the running process (through /proc, wine's threads being
   Linux threads) against an explicit --jobs, with all CPUs and under taskset.
@@ -60,6 +63,28 @@ class MessagesLikeLinux(unittest.TestCase):
                     linux = run_on_linux(1, BLOCKS[1], form + args, source)
                     self.assertEqual((windows.returncode, windows.stderr), (linux.returncode, linux.stderr))
                     self.assertEqual(windows.stdout.count(b"\n"), linux.stdout.count(b"\n"))
+
+
+class InputAndMessagesLikeLinux(unittest.TestCase):
+    def test_a_closed_input_is_an_error_not_its_end(self):
+        # Wine gives the .exe no handle for a closed descriptor: the read fails
+        # (its reason is the C runtime's), the header is written, exit 1.
+        done = subprocess.run(["sh", "-c", 'exec "$@" 0<&-', "sh", *command(WINDOWS, "--jobs=2")],
+                              capture_output=True, timeout=TIMEOUT, preexec_fn=test_cli.default_signals)
+        self.assertEqual(done.returncode, 1, done.stderr)
+        self.assertTrue(done.stdout.startswith(b"instant,jd,"), done.stdout[:40])
+        self.assertTrue(done.stderr.startswith(b"planete-tabel: eroare la citirea intrarii: "), done.stderr)
+
+    def test_control_bytes_of_an_argument_and_a_line_are_escaped(self):
+        done = subprocess.run(command(WINDOWS, "T\x1b[2J\x07"), capture_output=True, timeout=TIMEOUT)
+        self.assertEqual(done.returncode, 2)
+        self.assertTrue(done.stderr.startswith(b"planete-tabel: T\\x1b[2J\\x07: "), done.stderr[:80])
+        done = subprocess.run(command(WINDOWS), input=b"JD2451545\r\nT\x1b]0;x\x07\x9b\r\n" + b"7" * 2000 + b"\n",
+                              capture_output=True, timeout=TIMEOUT)
+        self.assertEqual(done.returncode, 2)
+        self.assertEqual(done.stderr, b"planete-tabel: linia 2: T\\x1b]0;x\\x07\\x9b: " + test_cli.FORM
+                         + b"\nplanete-tabel: linia 3: " + b"7" * 80 + "\u2026".encode() + b": "
+                         + b"linia are mai mult de 1024 de octeti\n")
 
 
 def threads_at_first_row(jobs_args, cpus=None):
