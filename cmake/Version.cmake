@@ -1,5 +1,5 @@
 # The project version, written once into a header of the build tree that both
-# programs include (through planete_program_info, cli/CMakeLists.txt).
+# programs include (through planete_program_info, apps/common/CMakeLists.txt).
 configure_file(${CMAKE_CURRENT_LIST_DIR}/program_version.hpp.in
                ${PROJECT_BINARY_DIR}/generated/program_version.hpp @ONLY)
 

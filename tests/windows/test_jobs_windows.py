@@ -29,7 +29,7 @@ import unittest
 
 from wine_support import HERE, command, programs_from_arguments
 
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tabel", "tests"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "apps", "planete-tabel", "tests"))
 import test_cli  # noqa: E402
 from test_cli import BLOCKS, CASES, TIMEOUT, read_line, run_with  # noqa: E402
 

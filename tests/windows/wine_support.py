@@ -8,9 +8,9 @@ import shutil
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DIALOGUE_TESTS = os.path.join(HERE, "..", "..", "dialogue", "tests")
-sys.path.insert(0, os.path.join(DIALOGUE_TESTS, "e2e"))
-sys.path.insert(0, os.path.join(DIALOGUE_TESTS, "hostile"))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "apps", "planete", "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "apps", "planete", "tests", "hostile"))
 
 from terminal_harness import skip_or_fail  # noqa: E402
 

@@ -1,0 +1,68 @@
+#include "apps/common/informational_output.hpp"
+
+#include <cstdio>
+
+#ifndef _WIN32
+#include <cerrno>
+
+#include <poll.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+void report_write_error(std::string_view program) {
+    std::fprintf(stderr, "%.*s: eroare la scrierea iesirii\n", static_cast<int>(program.size()),
+                 program.data());
+}
+
+#ifdef _WIN32
+
+bool write_to_output(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+}
+
+#else
+
+// Written past the C library's buffer, so that an output left non-blocking by the
+// program's parent is waited for when it is full (EAGAIN) instead of failing.
+bool write_to_output(std::string_view text) {
+    if (std::fflush(stdout) != 0) {
+        return false;
+    }
+    while (!text.empty()) {
+        const ssize_t count = write(STDOUT_FILENO, text.data(), text.size());
+        if (count > 0) {
+            text.remove_prefix(static_cast<std::size_t>(count));
+        } else if (count < 0 && errno == EINTR) {
+            continue;
+        } else if (count < 0 && errno == EAGAIN) {
+            pollfd output{STDOUT_FILENO, POLLOUT, 0};
+            poll(&output, 1, -1);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+#endif
+
+} // namespace
+
+bool output_delivered(std::string_view program) {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return true;
+    }
+    report_write_error(program);
+    return false;
+}
+
+int write_informational(std::string_view program, std::string_view text) {
+    if (write_to_output(text)) {
+        return 0;
+    }
+    report_write_error(program);
+    return 1;
+}

@@ -1,0 +1,48 @@
+// The command line of the batch program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "apps/planete-tabel/observer_options.hpp"
+#include "apps/planete-tabel/range.hpp"
+#include "apps/planete-tabel/usage_error.hpp"
+
+enum class OutputFormat { csv, text };
+
+// The progress line of a range on standard error.
+enum class ProgressMode {
+    automatic, // on a terminal, when the range looks longer than two seconds
+    always,    // --progress: wherever standard error goes, without the estimate
+    never,     // --no-progress
+};
+
+inline constexpr int most_jobs = 256;
+
+// What the command line asks for.
+struct Options {
+    enum class Action { table, help, version } action = Action::table;
+    OutputFormat format = OutputFormat::csv;
+    bool has_range = false;
+    InstantRange range{};
+    std::vector<Instant> instants; // none and no range: read standard input
+    int jobs = 0;                  // 1 to most_jobs; 0: the CPUs the process may use
+    ProgressMode progress = ProgressMode::automatic;
+    // Set only by the tests (--test-block=I,B, not in the help): tasks of I
+    // instants and blocks closed at B bytes, small enough to put a task's
+    // and a block's edges among a few rows. 0: the program's own sizes.
+    std::int64_t task_instants = 0;
+    std::size_t block_bytes = 0;
+    ObserverOptions observer; // the place, the events mode, the air, the phases
+};
+
+// Reads the arguments after the program name. Returns true and fills
+// options, or false and fills error. Accepted: --help (-h), --version (-V),
+// --format csv|text, --from A --to B --step N (all three or none; not with
+// instants), --jobs N (1 to 256), --progress or --no-progress, each option
+// at most once and each value also as --option=value; instants as the other arguments
+// (an argument of '-' and a digit is a date-time of a negative year); after
+// "--" every argument is an instant; the observer's options of
+// observer_options.hpp. With --evenimente, --from and --to are the local days
+// (has_range stays false). --help and --version win over the rest.
+bool parse_arguments(int argc, const char* const* argv, Options& options, UsageError& error);

@@ -1,0 +1,46 @@
+// The events mode of planete-tabel: the events of each local day at a place.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "apps/planete-tabel/arguments.hpp"
+#include <planete/observer.hpp>
+
+// Room for a time of day, HH:MM:SS, and its end.
+inline constexpr std::size_t time_of_day_size = 9;
+
+// An event's instant rounded to the second, as the local day and the universal
+// time tell it.
+struct EventTime {
+    int local_second; // of the local day, 0 to 86 399
+    CivilInstant ut;  // the same second in universal time (it may fall on the day before or after)
+};
+
+// The instant of 0h local time of the local day n (a day number of
+// calendar.hpp) at offset_minutes from UT, as a Julian date of UT.
+planete::JulianDate local_day_start(std::int64_t n, int offset_minutes);
+
+// The event instant jd of the local day n, rounded to the nearest second
+// (the last second of the day at most).
+EventTime event_time(planete::JulianDate jd, std::int64_t n, int offset_minutes);
+
+// HH:MM:SS of a second of the day.
+void format_time_of_day(int second, std::span<char, time_of_day_size> out);
+
+// Appends the header line of the events' CSV:
+// data,corp,eveniment,ut,ora_locala,azimut_grd,alt_grd.
+void write_events_csv_header(std::string& out);
+
+// Writes to standard output the events of every local day from days.from to
+// days.to (both included, their dates) at options.place, with
+// options.offset_minutes: one row per event in time order, then a row per
+// level the body did not cross. A culmination carries the body's altitude
+// then, with the refraction of options.atmosphere as the table has it (CSV:
+// alt_grd, empty on the other rows; text: after the kind, to 0.1 degree). A
+// day whose computation stops with a floating fault is named on standard
+// error and left out (fault set). Returns false, at once, when the output
+// cannot be written.
+bool write_events_of_days(OutputFormat format, const InstantRange& days,
+                          const ObserverOptions& options, bool& fault);

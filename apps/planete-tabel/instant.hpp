@@ -1,0 +1,63 @@
+// The instants of the batch program: a UT date-time or a Julian date.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "apps/planete-tabel/calendar.hpp"
+#include <planete/julian_date.hpp>
+
+inline constexpr std::int64_t microseconds_per_minute = 60'000'000;
+inline constexpr std::int64_t microseconds_per_day = 86'400'000'000;
+
+// Room for the longest written instant: a Julian date of any double, in
+// decimals without exponent.
+inline constexpr std::size_t instant_text_size = 400;
+
+// A civil date and a universal time to the microsecond.
+struct CivilInstant {
+    CivilDate date;
+    int hour;                 // 0 to 23
+    int minute;               // 0 to 59
+    std::int64_t microsecond; // within the minute, 0 to 59 999 999
+};
+
+// One instant as the user gave it: a date-time, or a Julian date in days.
+struct Instant {
+    bool is_civil;
+    CivilInstant civil; // when is_civil
+    double julian;      // when not is_civil
+};
+
+// The outcome of parsing: ok, or a reason in Romanian for the message.
+struct ParseResult {
+    bool ok;
+    const char* reason;
+};
+
+// Reads an instant:
+//   YYYY-MM-DD[THH:MM[:SS[.ffffff]]][Z] — a date-time in universal time; the
+//   year has an optional sign and 4 or 5 digits (astronomical numbering,
+//   -32768 to 32767), the seconds up to 6 decimals; a date alone is 0h.
+//   JD<number> — a Julian date, an optional sign, digits, an optional point
+//   and decimals, no exponent.
+// Ranges: month 01-12, day within the month of the calendar of julian_day_0h
+// (1582 October 5 to 14 do not exist), hour 00-23, minute and second 00-59.
+ParseResult parse_instant(std::string_view text, Instant& instant);
+
+// The Julian date of an instant: for a date-time the same julian_date call as
+// the dialogue makes (hour, minute, 0, 0, day, month, year, second).
+planete::JulianDate instant_julian_date(const Instant& instant);
+
+// Writes the date as [-]YYYY-MM-DD: the year with at least four digits and a
+// sign when negative. Returns the end.
+char* put_date(char* out, const CivilDate& date);
+
+// Writes HH:MM:SS. Returns the end.
+char* put_time_of_day(char* out, int hour, int minute, int second);
+
+// Writes the instant as text that parse_instant reads back to the same
+// instant: YYYY-MM-DDTHH:MM:SS[.f...] (decimals without trailing zeros) or
+// JD<shortest decimal of the value, without exponent>. Returns the length.
+std::size_t format_instant(const Instant& instant, std::span<char, instant_text_size> out);

@@ -1,0 +1,267 @@
+// planete-tabel: the positions of the dialogue for many instants, as a table.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "apps/common/coordinates_help.hpp"
+#include "apps/common/informational_output.hpp"
+#include "apps/common/standard_streams.hpp"
+#include "apps/common/terminal_text.hpp"
+#include "program_version.hpp"
+#include "apps/planete-tabel/arguments.hpp"
+#include "apps/planete-tabel/block_scheduler.hpp"
+#include "apps/planete-tabel/day_events_output.hpp"
+#include "apps/planete-tabel/observer_columns.hpp"
+#include "apps/planete-tabel/platform.hpp"
+#include "apps/planete-tabel/row_output.hpp"
+#include "apps/planete-tabel/table_work.hpp"
+#include "apps/planete-tabel/table_writer.hpp"
+
+namespace {
+
+constexpr const char* usage_text =
+    "Utilizare: planete-tabel [--format csv|text] MOMENT...\n"
+    "           planete-tabel [--format csv|text] --from MOMENT --to MOMENT\n"
+    "                         --step PAS\n"
+    "           planete-tabel [--format csv|text] < fisier_cu_un_moment_pe_linie\n"
+    "           (cu --loc LAT,LON[,H], --faze, --presiune HPA, --temperatura C)\n"
+    "           planete-tabel --evenimente --loc LAT,LON[,H] --from ZI --to ZI\n"
+    "                         [--fus +HH:MM] [--format csv|text]\n";
+
+// The keys that end a terminal's input: Ctrl-D on POSIX, Ctrl-Z and Enter in the
+// Windows console.
+#ifdef _WIN32
+constexpr const char* stdin_hint =
+    "planete-tabel: citesc momentele din intrarea standard, cate unul pe linie;\n"
+    "sfarsit cu Ctrl-Z si Enter.\n";
+#else
+constexpr const char* stdin_hint =
+    "planete-tabel: citesc momentele din intrarea standard, cate unul pe linie;\n"
+    "sfarsit cu Ctrl-D.\n";
+#endif
+
+constexpr std::string_view write_error = "planete-tabel: eroare la scrierea iesirii\n";
+
+constexpr const char* help_text =
+    "Coordonatele ecuatoriale geocentrice ale planetelor, Soarelui si Lunii si\n"
+    "magnitudinile planetelor, calculate ca in programul planete, pentru mai multe\n"
+    "momente, ca tabel CSV (implicit) sau text aliniat.\n"
+    "\n"
+    "MOMENT: AAAA-LL-ZZTHH:MM[:SS[.ffffff]] in timp universal (de exemplu\n"
+    "        2026-12-22T18:30:00; fara ora: 0h; anul cu semn pentru anii\n"
+    "        astronomici negativi, -0044-03-15T12:00), sau JD<numar>: semn\n"
+    "        optional, cifre si cel mult un punct (de exemplu JD2461397.25;\n"
+    "        JD-5 este cu 5 zile inainte de JD 0). Pentru anii 0 si mai vechi\n"
+    "        datele urmeaza numaratoarea zilelor a programului planete (partile\n"
+    "        intregi spre zero), nu calendarul iulian proleptic: -0001-12-31 este\n"
+    "        JD 1721057.5, iar 29 februarie exista in anii -3, -7, ...\n"
+    "        (-0003-02-29 da, -0004-02-29 nu).\n"
+    "PAS:    N urmat de d, h, m sau s (1d, 6h, 30m, 7.3d); --to este inclus.\n"
+    "Fara momente si fara interval, momentele se citesc din intrarea standard.\n"
+    "In CSV fiecare numar are cea mai scurta forma zecimala care se citeste\n"
+    "inapoi la exact aceeasi valoare double (de exemplu 0.1, 1e-05, 2451545).\n"
+    "\n"
+    "Optiuni:\n"
+    "  --format csv|text  forma iesirii (implicit csv)\n"
+    "  --from, --to, --step  intervalul de momente\n"
+    "  --jobs N           momentele se calculeaza pe N fire (1-256), iesirea\n"
+    "                     ramane aceeasi; implicit cate procesoare poate folosi\n"
+    "                     programul\n"
+    "  --progress         linia de progres a unui interval pe eroarea standard,\n"
+    "                     oriunde ar merge aceasta; implicit doar la un terminal,\n"
+    "                     cand intervalul pare sa dureze peste 2 s\n"
+    "  --no-progress      fara linia de progres\n";
+
+constexpr const char* help_tail =
+    "  --help             acest text\n"
+    "  --version          versiunea programului\n"
+    "\n"
+    "Cod de iesire: 0 totul calculat; 1 cel putin un moment (cu --evenimente o\n"
+    "zi) oprit de o eroare de calcul (205, 207), iesirea nu a putut fi scrisa sau\n"
+    "intrarea nu a putut fi citita; 2 argumente sau linii de intrare nevalide (o\n"
+    "linie de peste 1024 de octeti este nevalida).\n";
+
+// Sizes of the work. A task's rows fit one block: a CSV row or a text block
+// takes about 900 bytes, so a task of 256 instants fills about 230 kB. A
+// worker has two blocks; it waits when a task needs more and the writer is
+// busy with earlier tasks, so more instants per task would slow it down.
+// Above 64 jobs, blocks and tasks are four times smaller, so that the blocks
+// of 256 workers take at most 2 * 256 * (65 536 + row_size) bytes, 42 MB.
+struct WorkSizes {
+    std::size_t block_bytes;
+    std::int64_t instants_per_task;
+};
+WorkSizes work_sizes(int jobs) {
+    return jobs <= 64 ? WorkSizes{262144, 256} : WorkSizes{65536, 64};
+}
+// Standard input is cut into tasks of at most this many bytes of lines.
+constexpr std::size_t task_line_bytes = 16384;
+constexpr std::size_t read_chunk = 65536;
+
+// How the reading of standard input ended.
+struct InputEnd {
+    bool delivered; // false: the output failed, and the reading stopped
+    int read_error; // the errno of a read that failed; 0 at the end of the input
+};
+
+// Cuts standard input into tasks of whole lines. Of a line only its first
+// kept_line_bytes are kept, whatever its length: the rest is skipped to its
+// line end, and compute_task refuses the line by its length. Before a read
+// that would wait, everything already read is computed and written, so that
+// a program that writes one instant and waits gets its row.
+InputEnd submit_standard_input(BlockScheduler& scheduler, std::int64_t lines_per_task) {
+    const bool never_waits = is_regular_file(standard_input);
+    std::vector<char> chunk(read_chunk);
+    std::string partial; // the kept part of a line not yet ended
+    partial.reserve(kept_line_bytes);
+    Task task{0, 0, {}, 1};
+    std::int64_t next_line = 1;
+    auto submit_task = [&] {
+        const bool ok = scheduler.submit(std::move(task));
+        task = Task{0, 0, {}, next_line};
+        return ok;
+    };
+    auto add_line = [&](std::string_view line) {
+        task.lines.append(line).push_back('\n');
+        ++task.count;
+        ++next_line;
+        return (task.count < lines_per_task && task.lines.size() < task_line_bytes) ||
+               submit_task();
+    };
+    auto keep = [&](std::string_view piece) {
+        partial.append(piece.substr(0, kept_line_bytes - partial.size()));
+    };
+    int read_error = 0;
+    for (;;) {
+        if (!never_waits && !input_ready(standard_input)) {
+            if ((task.count > 0 && !submit_task()) || !scheduler.drain()) {
+                return InputEnd{false, 0};
+            }
+        }
+        const long got = read_some(standard_input, chunk.data(), chunk.size());
+        if (got < 0) {
+            read_error = errno; // read_some leaves the reason there
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        std::string_view data(chunk.data(), static_cast<std::size_t>(got));
+        for (std::size_t end = data.find('\n'); end != std::string_view::npos;
+             end = data.find('\n')) {
+            keep(data.substr(0, end));
+            data.remove_prefix(end + 1);
+            if (!add_line(partial)) {
+                return InputEnd{false, 0};
+            }
+            partial.clear();
+        }
+        keep(data);
+    }
+    // A last line without its line end counts; after a failed read it may be
+    // the beginning of a line, but it is all that was read of it.
+    if (!partial.empty() && !add_line(partial)) {
+        return InputEnd{false, 0};
+    }
+    return InputEnd{task.count == 0 || submit_task(), read_error};
+}
+
+// Writes all of text to standard error; a message that cannot be written is
+// lost.
+void write_message(std::string_view text) {
+    (void)write_all(standard_error, text.data(), text.size());
+}
+
+int exit_code(bool delivered, unsigned flags, int read_error = 0) {
+    if (!delivered) {
+        write_message(write_error);
+        return 1;
+    }
+    if (read_error != 0) {
+        write_message(std::string("planete-tabel: eroare la citirea intrarii: ") +
+                      std::strerror(read_error) + "\n");
+        return 1;
+    }
+    return (flags & met_bad_input) != 0 ? 2 : ((flags & met_fault) != 0 ? 1 : 0);
+}
+
+int run_table(const Options& options) {
+    const bool reads_input = !options.has_range && options.instants.empty();
+    if (reads_input && is_terminal(standard_input)) {
+        // Someone at a terminal who typed the bare name: say what is awaited.
+        write_message(usage_text);
+        write_message(stdin_hint);
+    }
+    const std::int64_t range_size = options.has_range ? range_count(options.range) : 0;
+    const bool output_is_terminal = is_terminal(standard_output);
+    TableWriter writer(ProgressSettings{options.progress, range_size, is_terminal(standard_error),
+                                        output_is_terminal});
+    std::string header = csv_header();
+    header.insert(header.size() - 1, observer_csv_header(options.observer)); // before the line end
+    if (options.format == OutputFormat::csv && !writer.write_output(header)) {
+        return exit_code(false, 0);
+    }
+    // At a terminal each row is written as soon as it is made; from a
+    // terminal each line is read, computed and written in turn.
+    SchedulerSettings settings;
+    settings.jobs = options.jobs > 0 ? options.jobs : std::min(available_cpus(), most_jobs);
+    const WorkSizes sizes = work_sizes(settings.jobs);
+    settings.byte_limit = output_is_terminal    ? 1
+                          : options.block_bytes ? options.block_bytes
+                                                : sizes.block_bytes;
+    settings.row_room = row_size + observer_row_size;
+    const std::int64_t per_task = options.task_instants > 0 ? options.task_instants
+                                  : reads_input && is_terminal(standard_input)
+                                      ? 1
+                                      : sizes.instants_per_task;
+    const TableInput input{options.format, options.has_range ? &options.range : nullptr,
+                           options.has_range || reads_input ? nullptr : &options.instants,
+                           &options.observer};
+    BlockScheduler scheduler(
+        settings,
+        [&input](const Task& task, BlockOutput& output) { compute_task(input, task, output); },
+        writer);
+    int read_error = 0;
+    if (options.has_range) {
+        scheduler.run_numbered(range_size, per_task);
+    } else if (!reads_input) {
+        scheduler.run_numbered(static_cast<std::int64_t>(options.instants.size()), per_task);
+    } else {
+        read_error = submit_standard_input(scheduler, per_task).read_error;
+    }
+    const bool delivered = scheduler.finish();
+    writer.end_progress();
+    return exit_code(delivered, writer.flags(), read_error);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    use_binary_standard_streams();
+    Options options;
+    UsageError error;
+    if (!parse_arguments(argc, argv, options, error)) {
+        write_message("planete-tabel: " + terminal_safe(error.argument) + ": " + error.reason +
+                      "\n" + usage_text);
+        return 2;
+    }
+    if (options.action == Options::Action::help) {
+        return write_informational("planete-tabel", std::string(usage_text) + "\n" + help_text +
+                                                        observer_options_help + help_tail + "\n" +
+                                                        observer_help + "\n" + coordinates_help);
+    }
+    if (options.action == Options::Action::version) {
+        return write_informational("planete-tabel",
+                                   std::string("planete-tabel ") + program_version + "\n");
+    }
+    if (options.observer.events) {
+        bool fault = false;
+        const bool delivered =
+            write_events_of_days(options.format, options.range, options.observer, fault);
+        return exit_code(delivered, fault ? met_fault : 0);
+    }
+    return run_table(options);
+}

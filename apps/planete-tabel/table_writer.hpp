@@ -1,0 +1,51 @@
+// The one writer of planete-tabel: the blocks' rows to standard output, their
+// messages to standard error at their places, and the progress line of a
+// long range.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+#include "apps/planete-tabel/arguments.hpp"
+#include "apps/planete-tabel/block_scheduler.hpp"
+
+// What the instants of a block met, in Block::flags.
+inline constexpr unsigned met_fault = 1;     // a floating fault
+inline constexpr unsigned met_bad_input = 2; // a malformed input line
+
+// The progress line: "planete-tabel: <done> din <total> momente, <rate>
+// momente/s, mai raman H:MM:SS", rewritten in place with a carriage return
+// and erased at the end.
+struct ProgressSettings {
+    ProgressMode mode = ProgressMode::never;
+    std::int64_t total = 0; // instants of the range; 0: no line
+    bool error_is_terminal = false;
+    bool output_is_terminal = false; // then the line is erased before rows
+};
+
+class TableWriter final : public BlockWriter {
+public:
+    explicit TableWriter(const ProgressSettings& progress);
+
+    // Bytes for standard output outside any block (the CSV header).
+    bool write_output(std::string_view bytes);
+    bool write(const Block& block) override;
+    // Erases the progress line when it is shown.
+    void end_progress();
+    unsigned flags() const { return flags_; }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    void update_progress(std::int64_t instants);
+    void erase_progress();
+
+    ProgressSettings progress_;
+    unsigned flags_ = 0;
+    std::int64_t done_ = 0;
+    Clock::time_point start_;
+    Clock::time_point last_update_{};
+    bool decided_ = false; // automatic mode: the estimate is made
+    bool showing_ = false; // the line is on the screen
+    std::size_t shown_length_ = 0;
+};

@@ -1,0 +1,153 @@
+// Numbers and rows as text: fixed decimals as printf writes them, CSV numbers
+// that read back to the computed doubles bit for bit, in their shortest form.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "apps/planete-tabel/row_output.hpp"
+
+namespace {
+
+std::string fixed_by_printf(double value, int width, int decimals) {
+    char text[fixed_size(9) + 8];
+    const int n = std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
+    return std::string(text, static_cast<std::size_t>(n));
+}
+
+std::string fixed_by_us(double value, int width, int decimals) {
+    char text[fixed_size(9) + 8];
+    return std::string(text, put_fixed(text, value, width, decimals));
+}
+
+// The widths and decimals of the text format.
+struct Field {
+    int width;
+    int decimals;
+};
+constexpr Field fields[] = {{10, 6}, {12, 6}, {7, 3}, {11, 6}, {0, 9}};
+
+TEST(TabelNumberText, FixedDecimalsAreThoseOfPrintfTiesIncluded) {
+    // Exact binary ties at the last decimal (k / 2^n with n decimals beyond),
+    // their neighbours, zeros and values too wide for the field.
+    std::vector<double> values = {0.0,       -0.0,      1e-12,         -1e-12,
+                                  0.5,       1.5,       2.5,           -2.5,
+                                  1e300,     -1e300,    123456789.125, 4503599627370496.5,
+                                  0.0078125, -0.0078125};
+    for (int n = 1; n <= 40; ++n) {
+        for (int k = -64; k <= 64; ++k) {
+            const double tie = std::ldexp(static_cast<double>(2 * k + 1), -n);
+            values.insert(values.end(), {tie, std::nextafter(tie, 1e9), std::nextafter(tie, -1e9),
+                                         tie * 1e6 + 0.0000005, 360.0 - tie});
+        }
+    }
+    std::mt19937_64 random(12);
+    std::uniform_real_distribution<double> uniform(-400.0, 400.0);
+    for (int k = 0; k < 200000; ++k) {
+        values.push_back(uniform(random));
+    }
+    long checked = 0;
+    for (const double v : values) {
+        for (const Field& f : fields) {
+            ASSERT_EQ(fixed_by_us(v, f.width, f.decimals), fixed_by_printf(v, f.width, f.decimals))
+                << "value " << v << " width " << f.width << " decimals " << f.decimals;
+            ++checked;
+        }
+    }
+    std::printf("fixed decimals equal to printf's for %ld values and fields\n", checked);
+}
+
+// Fewer significant digits than the text has never read back to the value.
+void expect_shortest(const std::string& text, double value) {
+    const std::size_t exponent = text.find('e');
+    const std::string mantissa = text.substr(0, exponent);
+    const std::size_t leading = mantissa.find_first_of("123456789");
+    const std::size_t trailing = mantissa.find_last_of("123456789");
+    int significant = 0;
+    for (std::size_t i = leading; i != std::string::npos && i <= trailing; ++i) {
+        significant += (mantissa[i] >= '0' && mantissa[i] <= '9') ? 1 : 0;
+    }
+    if (significant <= 1) {
+        return;
+    }
+    char shorter[40];
+    std::snprintf(shorter, sizeof shorter, "%.*e", significant - 2, value);
+    EXPECT_NE(std::strtod(shorter, nullptr), value) << text << " is not the shortest: " << shorter;
+}
+
+double read_back(const char* first, const char* last) {
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    EXPECT_EQ(error, std::errc{});
+    EXPECT_EQ(end, last);
+    return value;
+}
+
+// The record's numbers in the order of a CSV row.
+std::vector<double> csv_values(planete::JulianDate jd, const planete::InstantRecord& r) {
+    std::vector<double> values = {jd.days};
+    for (const planete::PlanetIndex p : planete::all_planets) {
+        values.insert(values.end(),
+                      {r.planets[p].right_ascension, r.planets[p].declination, r.magnitudes[p],
+                       r.geometry[p].r, r.geometry[p].delta, r.geometry[p].phase_angle});
+    }
+    values.insert(values.end(), {r.sun.right_ascension, r.sun.declination, r.moon.right_ascension,
+                                 r.moon.declination});
+    return values;
+}
+
+TEST(TabelRowOutput, EveryCsvNumberReadsBackBitForBitInItsShortestForm) {
+    std::vector<char> row(csv_row_size);
+    long numbers = 0;
+    for (int k = 0; k < 20000; ++k) {
+        // Dense and scattered instants, ±3 millennia around 2000.
+        const planete::JulianDate jd{2451545.0 + (k % 2 == 0 ? k / 1440.0 : (k - 10000) * 109.37)};
+        planete::InstantRecord record{};
+        ASSERT_TRUE(planete::compute_instant(jd, planete::WarningSink{}, record).ok());
+        const char* end = put_csv_row(row.data(), "X", jd, record);
+        ASSERT_LE(static_cast<std::size_t>(end - row.data()), csv_row_size);
+        ASSERT_EQ(end[-1], '\n');
+        const std::vector<double> want = csv_values(jd, record);
+        const char* at = row.data() + 1;
+        for (const double w : want) {
+            ASSERT_EQ(*at, ',');
+            const char* next =
+                std::find_if(at + 1, end, [](char c) { return c == ',' || c == '\n'; });
+            const double got = read_back(at + 1, next);
+            ASSERT_EQ(std::memcmp(&got, &w, sizeof got), 0)
+                << std::string(at + 1, next) << " for " << w << " at JD " << jd.days;
+            expect_shortest(std::string(at + 1, next), w);
+            at = next;
+            ++numbers;
+        }
+        ASSERT_EQ(at, end - 1);
+    }
+    std::printf("%ld CSV numbers read back bit for bit\n", numbers);
+}
+
+TEST(TabelRowOutput, ShortestFormsOfEdgeValues) {
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{100.0, "100"},
+                 {1e-4, "1e-04"},
+                 {0.001, "0.001"},
+                 {1e-5, "1e-05"},
+                 {0.1, "0.1"},
+                 {-0.0, "-0"},
+                 {2451545.25, "2451545.25"},
+                 {1e22, "1e+22"},
+                 {-2.2250738585072014e-308, "-2.2250738585072014e-308"}};
+    for (const auto& c : cases) {
+        char text[shortest_size];
+        EXPECT_EQ(std::string(text, put_shortest(text, c.value)), c.text);
+    }
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+"""The two words the program answers on its command line, --help and --version:
+their text on standard output and exit 0, exit 1 and the message when the output
+is full or closed, a non-blocking pipe that is full waited for, nothing of the
+dialogue shown; every other argument is ignored and the dialogue runs as without
+it.
+
+Usage: /usr/bin/python3 test_options.py PATH_TO_PLANETE VERSION
+"""
+
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "..", "tests", "support"))
+
+from screen_texts import (  # noqa: E402
+    REFERENCE_ANSWERS,
+    TITLE_LINES,
+    as_lines,
+    normalize,
+    plain_answers,
+    prompt_lines,
+    reference_table_lines,
+    screen_bytes,
+)
+from terminal_harness import (  # noqa: E402
+    EXIT_TIMEOUT,
+    PtySession,
+    default_signals,
+    run_piped,
+    run_slow_pipes,
+    skip_or_fail,
+)
+
+PROGRAM = None
+VERSION = None
+
+WRITE_ERROR = b"planete: eroare la scrierea iesirii\n"
+EXIT_CODES = {0, 1, 106, 200, 205, 207, 255}
+
+
+def run_redirected(args, redirection):
+    """The program with its standard streams redirected by the shell, e.g. '>&-'."""
+    done = subprocess.run(
+        ["sh", "-c", f'exec "$0" "$@" {redirection}', PROGRAM, *args],
+        stdin=subprocess.DEVNULL,
+        capture_output=True,
+        timeout=EXIT_TIMEOUT,
+        preexec_fn=default_signals,
+    )
+    return done.returncode, done.stdout, done.stderr
+
+
+def codes_listed(help_text):
+    """The exit codes of the help's "Cod de iesire:" block: the numbers that
+    start its lines (a line may list several, separated by commas)."""
+    block = help_text.split("Cod de iesire:\n", 1)[1].split("\n\n", 1)[0]
+    codes = set()
+    for line in block.splitlines():
+        leading = re.match(r"\s+(\d+(?:, \d+)*)\s", line)
+        if leading:
+            codes |= {int(c) for c in leading.group(1).split(", ")}
+    return codes
+
+
+class Answers(unittest.TestCase):
+    maxDiff = None
+
+    def test_version(self):
+        result = run_piped([PROGRAM, "--version"], b"")
+        self.assertEqual(
+            (result.exit_code, result.output, result.stderr), (0, f"planete {VERSION}\n".encode(), b"")
+        )
+
+    def test_help(self):
+        result = run_piped([PROGRAM, "--help"], b"")
+        self.assertEqual((result.exit_code, result.stderr), (0, b""), result.describe())
+        text = result.output.decode("ascii")
+        self.assertTrue(text.startswith("Utilizare: planete [--help | --version]\n"), text)
+        coordinates = ("locul aparent", "nutatie", "locul geometric", "oblicitatea medie", "timp dinamic")
+        for words in ("timp universal", "sase", "raspunsuri", "ANUL", "SECUNDA", "ACCURACY.md", "man planete",
+                      *coordinates):
+            self.assertIn(words, text)
+        self.assertEqual(codes_listed(text), EXIT_CODES)
+        long_lines = [line for line in text.splitlines() if len(line) > 80]
+        self.assertEqual(long_lines, [], "wider than the 80-column console")
+
+    def test_the_first_of_the_two_words_answers_other_arguments_aside(self):
+        for args, first in [
+            (["--bogus", "--help"], b"Utilizare: planete"),
+            (["2000", "--version", "--help"], b"planete "),
+            (["--help", "--version"], b"Utilizare: planete"),
+        ]:
+            with self.subTest(args=args):
+                result = run_piped([PROGRAM, *args], b"")
+                self.assertEqual(result.exit_code, 0, result.describe())
+                self.assertTrue(result.output.startswith(first), result.output[:40])
+
+    def test_at_a_terminal_the_text_alone_and_the_terminal_untouched(self):
+        for word in ("--help", "--version"):
+            with self.subTest(word), PtySession([PROGRAM, word]) as session:
+                result = session.wait()
+                expected = run_piped([PROGRAM, word], b"").output.replace(b"\n", b"\r\n")
+                self.assertEqual(result.exit_code, 0, result.describe())
+                self.assertEqual(result.output, expected, "no title, no clear, no escape sequence")
+                self.assertEqual(result.termios_after, result.termios_before)
+
+
+class OutputThatCannotBeWritten(unittest.TestCase):
+    def test_full_or_closed_output_gives_1_and_the_message(self):
+        if not os.path.exists("/dev/full"):
+            skip_or_fail("/dev/full")
+        for word in ("--help", "--version"):
+            for redirection in (">/dev/full", ">&-"):
+                with self.subTest(word=word, redirection=redirection):
+                    self.assertEqual(run_redirected([word], redirection), (1, b"", WRITE_ERROR))
+
+    def test_output_and_errors_closed_gives_1(self):
+        for word in ("--help", "--version"):
+            with self.subTest(word):
+                self.assertEqual(run_redirected([word], ">&- 2>&-")[0], 1)
+
+
+class OutputThatTakesItsTime(unittest.TestCase):
+    def test_full_non_blocking_output_is_waited_for(self):
+        # An output left non-blocking by the parent and full when the program
+        # starts: the text comes out whole once the reader takes it.
+        for word in ("--help", "--version"):
+            with self.subTest(word):
+                result = run_slow_pipes([PROGRAM, word], [], nonblocking_output=True)
+                self.assertFalse(result.timed_out, "hung")
+                self.assertEqual((result.exit_code, result.stderr), (0, b""), result.describe())
+                self.assertEqual(result.output, run_piped([PROGRAM, word], b"").output)
+
+
+class OtherArgumentsIgnored(unittest.TestCase):
+    maxDiff = None
+
+    def test_the_dialogue_runs_as_without_them(self):
+        data = "".join(line + "\n" for line in ["", *REFERENCE_ANSWERS, ""]).encode()
+        expected = (
+            screen_bytes(TITLE_LINES)
+            + screen_bytes(prompt_lines(plain_answers(REFERENCE_ANSWERS)))
+            + screen_bytes(reference_table_lines())
+            + b"\r\n"
+        )
+        for args in (["-h"], ["-V", "help", "version"], ["--helpp", "--version=1", "-"]):
+            with self.subTest(args=args):
+                result = run_piped([PROGRAM, *args], data)
+                self.assertEqual(result.exit_code, 0, result.describe())
+                self.assertEqual(as_lines(normalize(result.output)), as_lines(expected))
+                self.assertEqual(result.stderr, b"")
+
+
+if __name__ == "__main__":
+    PROGRAM, VERSION = os.path.abspath(sys.argv[1]), sys.argv[2]
+    unittest.main(argv=sys.argv[:1], verbosity=2)
