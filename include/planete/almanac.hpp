@@ -26,11 +26,14 @@
 // section on its two neighbouring days, to within half a second. So the
 // events of [a, c) are exactly those of [a, b) followed by those of [b, c),
 // for any b, and an event found near a border is found in one part only.
-// The shortest interval between two events of one kind and one body in the
-// library's figures is at least six days for every kind (measured over
-// 1900-2100 by a scan ten times denser, see docs/ACCURACY.md): more than twice
-// the step. Conjunctions of two planets can come closer near a station; there
-// a sampled extreme of their difference in longitude within 1° of zero is
+// The shortest interval between two events of one kind and the same bodies
+// in the library's figures, found over 2000-2020 by a scan ten times denser
+// (the unit test shows it and that both scans find the same events), is 25
+// days for the Moon's kinds, 88 days for the planets' own and 176 days for
+// the umbral eclipses (29 days for two penumbral ones): more than twice the
+// step. Conjunctions of two planets come closer (Mercury and Venus met twice
+// in 3.6 days in 2001) near a station, where their difference in longitude
+// turns; there a sampled extreme of the difference within 1° of zero is
 // searched as well, so that both of such a pair are found.
 // Measured against python3-ephem: docs/ACCURACY.md.
 #pragma once

@@ -99,7 +99,7 @@ double measure_at(const Quantity& quantity, double jd, AlmanacPlaces& places) {
 // Samples from two steps before the part to two after it.
 inline constexpr int margin_samples = 2;
 inline constexpr int max_samples =
-    static_cast<int>(almanac_part_days / almanac_scan_step) + 2 * margin_samples + 2;
+    static_cast<int>(almanac_part_days / almanac_scan_step) + 2 * margin_samples + 3;
 
 struct Samples {
     int count;
@@ -497,7 +497,10 @@ void search_part(double start, double end, const AlmanacSelection& selection, do
 template <class Part> void for_each_part(double start, double end, double length, Part part) {
     double from = start;
     while (from < end) {
-        const double grid = (std::floor(from / length) + 1.0) * length;
+        double grid = (std::floor(from / length) + 1.0) * length;
+        if (grid <= from) {
+            grid += length; // from a border that the division rounded below
+        }
         const double to = std::min(end, grid);
         if (!part(from, to)) {
             return;
