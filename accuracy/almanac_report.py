@@ -27,6 +27,38 @@ YEARS = 201
 TEST_MARGIN = 1.05
 TRUE_APSIDES = ref.TRUE_APSIDES
 
+# The named eclipses: F. Espenak's catalogue figures (NASA's Five Millennium
+# Canon of Lunar Eclipses and EclipseWise), greatest eclipse in UT1, the
+# canon's Delta T (s), and the magnitude (umbral; penumbral for the
+# penumbral eclipse), Danjon's rule. The same table is in the unit test.
+CATALOGUE = [
+    ("2000-01-21", "total", 2451564.5, "04:43:31", 64, 1.3246),
+    ("2018-07-27", "total", 2458326.5, "20:21:45", 69, 1.6100),
+    ("2022-11-08", "total", 2459891.5, "10:59:11", 69, 1.3607),
+    ("2023-10-28", "partial", 2460245.5, "20:14:06", 71, 0.1220),
+    ("2024-03-25", "penumbral", 2460394.5, "07:12:51", 69, 0.9577),
+]
+
+
+def named_eclipses(probe):
+    """Rows of the named eclipses: the library's, ephem's search's and the
+    catalogue's greatest eclipse and magnitude."""
+    rows = ["| eclipse | library (UT as TD) | magnitude | on ephem's places (UT) | "
+            "catalogue UT1 | catalogue TD | magnitude | library − catalogue TD |",
+            "|---|---|---|---|---|---|---|---|"]
+    for date, kind, jd0, ut1, delta_t, magnitude in CATALOGUE:
+        lib = [e for e in ref.library_events(probe, jd0, jd0 + 1) if e["kind"] in ref.ECLIPSES]
+        eph = [e for e in ref.ephem_eclipses(jd0, jd0 + 1)]
+        h, m, sec = (int(x) for x in ut1.split(":"))
+        td = jd0 + (h * 3600 + m * 60 + sec + delta_t) / 86400.0
+        e = lib[0]
+        shown = e["penumbral"] if kind == "penumbral" else e["umbral"]
+        rows.append(f"| {date} {kind} | {str(ref.ephem.Date(e['jd'] - ref.DUBLIN)).split()[1]} | "
+                    f"{shown:.4f} | {str(ref.ephem.Date(eph[0]['jd'] - ref.DUBLIN)).split()[1]} | "
+                    f"{ut1} | {str(ref.ephem.Date(td - ref.DUBLIN)).split()[1]} | {magnitude:.4f} | "
+                    f"{(e['jd'] - td) * 86400:+.0f} s |")
+    return rows
+
 
 def year_start(k):
     return J1900 + math.floor(k * 365.2425 + 0.5)
@@ -168,6 +200,12 @@ def main():
         mx, rms, _ = stats(eclipse[q])
         lines.append(f"| {label} | {len(eclipse[q])} | {mx:.3g} | {rms:.3g} |")
         bounds["eclipse"][q] = round(round_up(mx) * TEST_MARGIN, 12)
+    lines += ["", "The named eclipses against F. Espenak's catalogue (NASA's Five Millennium "
+              "Canon of Lunar Eclipses, Espenak and Meeus, and EclipseWise), which gives "
+              "greatest eclipse in UT1 and the ΔT of its dynamical time TD = UT1 + ΔT; the "
+              "library's instant, dynamical time in effect, is held against the TD within two "
+              "minutes by the unit test, the magnitudes within 0.01:", ""]
+    lines += named_eclipses(probe)
     lines += ["", f"Events found by one side only: {len(one_side)}. They are conjunctions of "
               "two planets where the pair moves slowly (near a station, or two outer planets, "
               "whose place errors of up to a degree make a close pair of conjunctions appear, "
@@ -179,7 +217,11 @@ def main():
         lines += [""] + [f"- {who}: {what}" for who, what, _ in sorted(one_side)[:60]]
         if len(one_side) > 60:
             lines.append(f"- … and {len(one_side) - 60} more")
-    lines += ["", "![The almanac against python3-ephem](accuracy_almanac.png)", "", END]
+    lines += ["", "![The almanac against python3-ephem](accuracy_almanac.png)", "",
+              "Regenerate this section, its plot and `accuracy/almanac_bounds.json` (the bounds "
+              "`ctest -L accuracy` holds the almanac to on a sample of 42 years, with a margin "
+              "of 5 %) with `/usr/bin/python3 accuracy/almanac_report.py "
+              "build/src/almanac/almanac_probe`.", "", END]
 
     with open(os.path.join(HERE, "almanac_bounds.json"), "w") as f:
         json.dump(bounds, f, indent=2, sort_keys=True)

@@ -246,13 +246,15 @@ def write_report(samples, b, path):
         test_last=TEST_PERIOD[1],
         margin=f"{(TEST_MARGIN - 1) * 100:.0f} %",
     )
-    # The observer's section is written by observer_report.py: kept as it is.
-    begin, end = "<!-- observer accuracy: begin -->", "<!-- observer accuracy: end -->"
+    # The observer's and the almanac's sections are written by
+    # observer_report.py and almanac_report.py: kept as they are.
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
             old = f.read()
-        if begin in old and end in old:
-            text = text.rstrip("\n") + "\n\n" + old[old.index(begin):old.index(end) + len(end)] + "\n"
+        for part in ("observer", "almanac"):
+            begin, end = f"<!-- {part} accuracy: begin -->", f"<!-- {part} accuracy: end -->"
+            if begin in old and end in old:
+                text = text.rstrip("\n") + "\n\n" + old[old.index(begin):old.index(end) + len(end)] + "\n"
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)
 
