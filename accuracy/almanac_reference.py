@@ -177,36 +177,33 @@ def _golden(f, a, b, sense, precision=0.5 / 86400):
 # ---------------------------------------------------------------- ephem's own functions
 
 
-def ephem_phases(jd0, jd1):
+def _series(jd0, jd1, body, functions):
+    """The instants of [jd0, jd1) that each of ephem's next_* functions gives,
+    one event kind per function."""
     out = []
-    for kind, step in (("new_moon", ephem.next_new_moon),
-                       ("first_quarter", ephem.next_first_quarter_moon),
-                       ("full_moon", ephem.next_full_moon),
-                       ("last_quarter", ephem.next_last_quarter_moon)):
+    for kind, step in functions:
         d = ephem.Date(jd0 - DUBLIN)
         while True:
             d = step(d)
             jd = float(d) + DUBLIN
             if jd >= jd1:
                 break
-            out.append({"kind": kind, "body": MOON, "other": MOON, "jd": jd})
+            out.append({"kind": kind, "body": body, "other": body, "jd": jd})
     return out
+
+
+def ephem_phases(jd0, jd1):
+    return _series(jd0, jd1, MOON, (("new_moon", ephem.next_new_moon),
+                                    ("first_quarter", ephem.next_first_quarter_moon),
+                                    ("full_moon", ephem.next_full_moon),
+                                    ("last_quarter", ephem.next_last_quarter_moon)))
 
 
 def ephem_seasons(jd0, jd1):
-    out = []
-    for kind, step in (("march_equinox", ephem.next_vernal_equinox),
-                       ("june_solstice", ephem.next_summer_solstice),
-                       ("september_equinox", ephem.next_autumnal_equinox),
-                       ("december_solstice", ephem.next_winter_solstice)):
-        d = ephem.Date(jd0 - DUBLIN)
-        while True:
-            d = step(d)
-            jd = float(d) + DUBLIN
-            if jd >= jd1:
-                break
-            out.append({"kind": kind, "body": SUN, "other": SUN, "jd": jd})
-    return out
+    return _series(jd0, jd1, SUN, (("march_equinox", ephem.next_vernal_equinox),
+                                   ("june_solstice", ephem.next_summer_solstice),
+                                   ("september_equinox", ephem.next_autumnal_equinox),
+                                   ("december_solstice", ephem.next_winter_solstice)))
 
 
 # ---------------------------------------------------------------- the search on ephem's places

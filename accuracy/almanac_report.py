@@ -19,6 +19,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import almanac_reference as ref  # noqa: E402
+from observer_report import round_up, write_section  # noqa: E402
 
 BEGIN = "<!-- almanac accuracy: begin -->"
 END = "<!-- almanac accuracy: end -->"
@@ -108,13 +109,6 @@ def bounded(key):
     if g in ("perihelion", "aphelion"):
         return ref.BODY_NAMES.index(name) in TRUE_APSIDES
     return True
-
-
-def round_up(x, digits=2):
-    if x <= 0:
-        return 0.01
-    scale = 10 ** (math.floor(math.log10(x)) - digits + 1)
-    return float(f"{math.ceil(x / scale) * scale:.6g}")
 
 
 def stats(values):
@@ -226,16 +220,7 @@ def main():
     with open(os.path.join(HERE, "almanac_bounds.json"), "w") as f:
         json.dump(bounds, f, indent=2, sort_keys=True)
         f.write("\n")
-    doc = os.path.join(HERE, "..", "docs", "ACCURACY.md")
-    with open(doc) as f:
-        text = f.read()
-    section = "\n".join(lines)
-    if BEGIN in text:
-        text = text[:text.index(BEGIN)] + section + text[text.index(END) + len(END):]
-    else:
-        text = text.rstrip("\n") + "\n\n" + section + "\n"
-    with open(doc, "w") as f:
-        f.write(text)
+    section = write_section(os.path.join(HERE, "..", "docs", "ACCURACY.md"), BEGIN, END, lines)
     plot(errors, os.path.join(HERE, "..", "docs", "accuracy_almanac.png"))
     print(section)
 

@@ -53,11 +53,8 @@ BENCHMARK(CenturyAlmanac)->Unit(benchmark::kMillisecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     planete::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double instant = reporter.time_of("OneInstant");
-    std::printf("\none instant %.1f ns\n", instant);
+    const double instant = planete::bench::run_benchmarks(argc, argv, reporter);
     std::printf("a year's almanac (2001, %ld events): %.0f one-instant computations\n", year_events,
                 reporter.time_of("YearAlmanac") / instant);
     std::printf("a century's almanac (2001-2100, %ld events): %.0f one-instant computations\n",

@@ -57,11 +57,8 @@ BENCHMARK(YearOfEvents)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
     planete::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double instant = reporter.time_of("OneInstant");
-    std::printf("\none instant %.1f ns\n", instant);
+    const double instant = planete::bench::run_benchmarks(argc, argv, reporter);
     std::printf("row with the place: %.2f one-instant computations\n",
                 reporter.time_of("RowWithPlace") / instant);
     std::printf("a year of events, nine bodies: %.0f one-instant computations\n",

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -58,5 +59,16 @@ public:
         return m != median.end() ? m->second : single.at(name);
     }
 };
+
+// Runs the benchmarks of the command line with the reporter and prints the
+// one-instant computation's time, which it returns (ns): the start of each
+// benchmark program's main.
+inline double run_benchmarks(int& argc, char** argv, RatioReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double instant = reporter.time_of("OneInstant");
+    std::printf("\none instant %.1f ns\n", instant);
+    return instant;
+}
 
 } // namespace planete::bench
