@@ -108,8 +108,8 @@ struct Samples {
     const AlmanacPlaces& at(int k) const { return places[static_cast<std::size_t>(k)]; }
 };
 
-// The most events one part can hold: far more than 32 days bring (about 60 in
-// a busy month, nearly half of them conjunctions of two planets).
+// The most events one part can hold: far more than 32 days bring (at most 35
+// in any part of 1900-2100, 23 on average).
 inline constexpr int max_part_events = 256;
 
 struct PartEvents {
