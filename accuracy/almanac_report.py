@@ -138,16 +138,23 @@ def plot(errors, path):
             g, n, u = key.split("|")
             if not chosen(g, n, u):
                 continue
-            xs = [2000.0 + (jd - 2451545.0) / 365.25 for _, jd in errors[key]]
-            ys = [e for e, _ in errors[key]]
+            # Each year's least and largest error: the envelope, in few points.
+            years = {}
+            for e, jd in errors[key]:
+                y = math.floor(2000.0 + (jd - 2451545.0) / 365.25)
+                lo, hi = years.get(y, (e, e))
+                years[y] = (min(lo, e), max(hi, e))
+            xs = [y + 0.5 for y in sorted(years) for _ in (0, 1)]
+            ys = [v for y in sorted(years) for v in years[y]]
             ax.plot(xs, ys, ".", markersize=2, label=f"{g} {n}")
         ax.set_title(title, fontsize=9)
         ax.set_xlabel("year")
         ax.grid(True, linewidth=0.3)
         ax.legend(fontsize=5, ncol=4, markerscale=3)
-    fig.suptitle("The almanac: library minus python3-ephem", fontsize=10)
+    fig.suptitle("The almanac: library minus python3-ephem, each year's least and largest error",
+                 fontsize=10)
     fig.tight_layout()
-    fig.savefig(path, dpi=110)
+    fig.savefig(path, dpi=90)
 
 
 def main():
