@@ -2,6 +2,7 @@
 // and the planets' magnitudes, from closed-form formulas.
 #pragma once
 
+#include <planete/almanac.hpp>
 #include <planete/ephemeris.hpp>
 #include <planete/julian_date.hpp>
 #include <planete/observer.hpp>

@@ -4,6 +4,8 @@
 
 #include <planete/observer.hpp>
 
+#include "common/root_search.hpp"
+
 namespace planete {
 
 namespace {
@@ -20,54 +22,15 @@ double hour_angle_at(const Track& track, double jd) {
     return point.hour_angle;
 }
 
-// The instant in [a, b] where value(t) − level changes side, to
-// event_precision, or to neighbouring doubles where those are farther apart
-// (Julian dates of 2^36 days and more); a_above is the side of a, and b lies
-// on the other.
 template <class Value> double bisect(Value value, double level, double a, double b, bool a_above) {
-    while (b - a > event_precision) {
-        const double m = 0.5 * (a + b);
-        if (!(m > a && m < b)) {
-            break;
-        }
-        if ((value(m) >= level) == a_above) {
-            a = m;
-        } else {
-            b = m;
-        }
-    }
-    return 0.5 * (a + b);
+    return bisect_crossing(value, level, a, b, a_above, event_precision);
 }
 
 // The maximum (sense +1) or minimum (sense −1) of the track's value on
 // [a, b], by golden section to event_precision; `extreme` receives its value.
-// Two steps of the scan come to event_precision in 19 sections; the bound
-// ends the search where the doubles are too far apart to get there.
 double golden_extreme(const Track& track, double a, double b, double sense, double& extreme) {
-    constexpr int most_sections = 64;
-    const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-    double c = b - ratio * (b - a);
-    double d = a + ratio * (b - a);
-    double fc = sense * value_at(track, c);
-    double fd = sense * value_at(track, d);
-    for (int k = 0; k < most_sections && b - a > event_precision; ++k) {
-        if (fc > fd) {
-            b = d;
-            d = c;
-            fd = fc;
-            c = b - ratio * (b - a);
-            fc = sense * value_at(track, c);
-        } else {
-            a = c;
-            c = d;
-            fc = fd;
-            d = a + ratio * (b - a);
-            fd = sense * value_at(track, d);
-        }
-    }
-    const double t = 0.5 * (a + b);
-    extreme = value_at(track, t);
-    return t;
+    const auto value = [&track](double jd) { return value_at(track, jd); };
+    return golden_section_extreme(value, a, b, sense, event_precision, extreme);
 }
 
 // Adds a crossing inside the day [start, start + 1), keeping time order.

@@ -44,7 +44,7 @@ double wave(Wave w, double argument_radians) {
 
 } // namespace
 
-void sun_position(JulianDate jd, SunVector& vector, EquatorialPosition& position) {
+void sun_ecliptic(JulianDate jd, SunEcliptic& ecliptic) {
     // 1. Centuries from 1900.
     const double t = julian_centuries(jd, jd_1900);
     // 2. Mean longitude.
@@ -68,7 +68,8 @@ void sun_position(JulianDate jd, SunVector& vector, EquatorialPosition& position
     // 8. Node.
     const double omega = 259.18 - 1934.142 * t;
     // 9. Apparent longitude.
-    double lambda = theta - 0.00569 - 0.00479 * std::sin(radians(omega));
+    const double nutation = -0.00479 * std::sin(radians(omega));
+    double lambda = theta - sun_aberration + nutation;
     // 10. Periodic corrections, each argument turned into radians by itself.
     for (const SolarCorrection& c : solar_corrections) {
         const double argument = radians(c.c0 + c.c1 * t + c.c2 * t * t);
@@ -79,6 +80,17 @@ void sun_position(JulianDate jd, SunVector& vector, EquatorialPosition& position
             r = r + c.radius_coefficient * wave(c.radius_wave, argument);
         }
     }
+    ecliptic = SunEcliptic{t, omega, nutation, lambda, r};
+}
+
+void sun_position(JulianDate jd, SunVector& vector, EquatorialPosition& position) {
+    // 1. to 10.
+    SunEcliptic ecliptic{};
+    sun_ecliptic(jd, ecliptic);
+    const double t = ecliptic.t;
+    const double omega = ecliptic.omega;
+    const double lambda = ecliptic.longitude;
+    const double r = ecliptic.radius;
     // 11. Obliquity with its cubic and nutation terms.
     const double epsilon = 23.452294 - 0.0130125 * t - 1.64e-6 * t * t + 5.03e-7 * t * t * t +
                            0.00256 * std::cos(radians(omega));

@@ -5,6 +5,24 @@
 
 namespace planete {
 
+// The constant aberration of step 9 of sun_position, degrees (20.5"): the
+// apparent longitude is the true one less this.
+inline constexpr double sun_aberration = 0.00569;
+
+// The Sun's ecliptic figures of steps 1 to 10 of sun_position.
+struct SunEcliptic {
+    double t;         // Julian centuries from JD 2415020.0
+    double omega;     // longitude of the Moon's node Ω of step 8, degrees
+    double nutation;  // the nutation in longitude of step 9, −0.00479·sin Ω, degrees
+    double longitude; // apparent longitude λ of the equinox of the date, degrees, not reduced
+    double radius;    // radius vector R with its periodic corrections, AU
+};
+
+// Steps 1 to 10 of sun_position, in the same arithmetic: the Sun's apparent
+// ecliptic longitude (with aberration and the nutation term) and its
+// distance. Faults: those of steps 4 and 7.
+void sun_ecliptic(JulianDate jd, SunEcliptic& ecliptic);
+
 // The Sun's apparent geocentric place for one instant.
 //   jd: the instant (days); T counts Julian centuries from JD 2415020.0.
 //   vector: the Sun's equatorial rectangular coordinates X, Y, Z (AU), in the

@@ -28,6 +28,21 @@ SKY_SIZE = 10000
 YEARS = [(2451544.5, 366), (2460310.5, 366)]  # 2000 and 2024, 0h UT of January 1
 
 
+def write_section(path, begin, end, lines):
+    """Puts the lines (begin and end markers included) in place of the file's
+    section between those markers, or after its end; returns the section."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    section = "\n".join(lines)
+    if begin in text:
+        text = text[:text.index(begin)] + section + text[text.index(end) + len(end):]
+    else:
+        text = text.rstrip("\n") + "\n\n" + section + "\n"
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+    return section
+
+
 def round_up(x, digits=2):
     if x <= 0:
         return 0.01
@@ -92,16 +107,7 @@ def main():
 
     docs = os.path.join(HERE, "..", "..", "docs")
     plot(sky, events, os.path.join(docs, "accuracy_observer.png"))
-    path = os.path.join(docs, "ACCURACY.md")
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
-    section = "\n".join(lines)
-    if BEGIN in text:
-        text = text[:text.index(BEGIN)] + section + text[text.index(END) + len(END):]
-    else:
-        text = text.rstrip("\n") + "\n\n" + section + "\n"
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
+    section = write_section(os.path.join(docs, "ACCURACY.md"), BEGIN, END, lines)
     with open(os.path.join(HERE, "observer_bounds.json"), "w") as f:
         json.dump(bounds, f, indent=2, sort_keys=True)
         f.write("\n")

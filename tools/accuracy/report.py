@@ -246,12 +246,13 @@ def write_report(samples, b, path):
         test_last=TEST_PERIOD[1],
         margin=f"{(TEST_MARGIN - 1) * 100:.0f} %",
     )
-    # The observer's section is written by observer_report.py, the
-    # refraction's by refraction_report.py: kept as they are.
+    # The observer's, the refraction's and the almanac's sections are written
+    # by observer_report.py, refraction_report.py and almanac_report.py: kept
+    # as they are.
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
             old = f.read()
-        for part in ("observer accuracy", "refraction"):
+        for part in ("observer accuracy", "refraction", "almanac accuracy"):
             begin, end = f"<!-- {part}: begin -->", f"<!-- {part}: end -->"
             if begin in old and end in old:
                 text = text.rstrip("\n") + "\n\n" + old[old.index(begin):old.index(end) + len(end)] + "\n"

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 
+#include <planete/almanac.hpp>
 #include <planete/ephemeris.hpp>
 #include <planete/julian_date.hpp>
 #include <planete/observer.hpp>
@@ -184,6 +186,35 @@ TEST(NoAllocation, RefusedPlace) {
         planete::day_events(JulianDate{2451545.0}, planete::ObserverPlace{91.0, 0.0, 0.0}, events);
     EXPECT_EQ(allocations - before, 0);
     EXPECT_EQ(status.fault, planete::FaultNumber::invalid_operation);
+}
+
+// The almanac: a year of every kind and body to a sink, and into a buffer
+// that fills and is resumed.
+bool count_event(void* context, const planete::AlmanacEvent&) {
+    ++*static_cast<int*>(context);
+    return true;
+}
+
+TEST(NoAllocation, Almanac) {
+    int count = 0;
+    std::array<planete::AlmanacEvent, 32> buffer{};
+    planete::AlmanacChunk chunk{};
+    const long before = allocations;
+    const bool ok = planete::almanac_events(JulianDate{2460310.5}, JulianDate{2460676.5},
+                                            planete::almanac_everything(),
+                                            planete::AlmanacSink{count_event, &count})
+                        .ok();
+    const bool buffer_ok = planete::almanac_events(JulianDate{2460310.5}, JulianDate{2460676.5},
+                                                   planete::almanac_everything(), buffer, chunk)
+                               .ok() &&
+                           planete::almanac_events(chunk.resume, JulianDate{2460676.5},
+                                                   planete::almanac_everything(), buffer, chunk)
+                               .ok();
+    EXPECT_EQ(allocations - before, 0);
+    EXPECT_TRUE(ok && buffer_ok);
+    EXPECT_GT(count, 200);        // the search did happen
+    EXPECT_FALSE(chunk.complete); // and filled the buffer twice
+    EXPECT_GT(chunk.count, 16u);
 }
 
 } // namespace

@@ -1,0 +1,200 @@
+// The almanac between two instants: the Moon's phases, the seasons, the
+// planets' conjunctions, oppositions, elongations, stations and mean
+// perihelia, the Moon's perigees, apogees and nodes, the conjunctions in
+// longitude of the Moon with the planets and of the planets with each other,
+// and the eclipses of the Moon.
+//
+// Errors: the one model of <planete/ephemeris.hpp>. almanac_events follows
+// the bodies with the routines of compute_instant and reports the first
+// floating fault as a Status (only for instants a hundred millennia away or
+// more); it never throws, allocates nothing and keeps no state.
+//
+// Conventions: instants are Julian dates of universal time, taken as the
+// dynamical time of the theories (ΔT, about a minute today, is not added, as
+// everywhere in the program), each rounded to the whole second. Angles in
+// degrees. All longitudes are geocentric ecliptic longitudes of the true
+// equinox of the date: the Sun's is its apparent one (aberration and the
+// nutation term of sun_position); the Moon's and the planets' are their
+// geometric ones with the same nutation in longitude, −0.00479°·sin Ω,
+// added, so that all of them stand in one frame. The planets' come from
+// their right ascension and declination turned back to the ecliptic with
+// the mean obliquity that made them.
+//
+// The search: every quantity is sampled once a day, on a grid of whole
+// Julian days that does not depend on the span asked for; a change of side
+// between two samples is bisected, a sampled extreme is refined by golden
+// section on its two neighbouring days, to within half a second. So the
+// events of [a, c) are exactly those of [a, b) followed by those of [b, c),
+// for any b, and an event found near a border is found in one part only.
+// The shortest interval between two events of one kind and the same bodies
+// in the library's figures, found over 2000-2020 by a scan ten times denser
+// (the unit test shows it and that both scans find the same events), is 25
+// days for the Moon's kinds, 88 days for the planets' own and 176 days for
+// the umbral eclipses (29 days for two penumbral ones): more than twice the
+// step. Conjunctions of two planets come closer (Mercury and Venus met twice
+// in 3.6 days in 2001) near a station, where their difference in longitude
+// turns; there a sampled extreme of the difference within 1° of zero is
+// searched as well, so that both of such a pair are found.
+// Measured against python3-ephem over 1900-2100 (docs/ACCURACY.md, every
+// kind and body), the largest errors of an instant: phases 4.3 min, seasons
+// 7.5 min, greatest eclipse 4.3 min (contacts 5.1 min, magnitudes 0.008),
+// the Moon's nodes 7 min, its perigee and apogee 9 h, its conjunctions with
+// Mercury to Mars 9 min and with Jupiter to Neptune up to 127 min; the
+// planets' own events 0.6 h (Mercury), 1.2 h (Venus), 2.3 h (Mars), 0.4 to
+// 1.1 days (Jupiter to Neptune); two planets' conjunctions 0.11 days for
+// Mercury, Venus and Mars among themselves, up to 20 days for two outer ones.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+
+#include <planete/ephemeris.hpp>
+#include <planete/julian_date.hpp>
+#include <planete/observer.hpp>
+
+namespace planete {
+
+// What happens. The value of each kind, AlmanacEvent::value:
+enum class AlmanacKind : int {
+    new_moon,             // the Moon's longitude less the Sun's at 0°; value: the Moon's longitude
+    first_quarter,        // at 90°
+    full_moon,            // at 180°
+    last_quarter,         // at 270°
+    march_equinox,        // the Sun's apparent longitude at 0°; value: the Sun's declination
+    june_solstice,        // at 90°
+    september_equinox,    // at 180°
+    december_solstice,    // at 270°
+    conjunction,          // Mars to Neptune: the planet's longitude equals the Sun's;
+                          // value: the angle between the planet and the Sun
+    inferior_conjunction, // Mercury, Venus, nearer than the Sun; value: the angle to the Sun
+    superior_conjunction, // Mercury, Venus, beyond the Sun; value: the angle to the Sun
+    opposition,           // Mars to Neptune, the longitude 180° from the Sun's;
+                          // value: the planet's distance from the Earth, AU
+    greatest_elongation_east, // Mercury, Venus: the largest angle from the Sun
+                              // in the evening sky; value: the angle
+    greatest_elongation_west, // the same in the morning sky
+    station_retrograde,       // the geocentric longitude at its largest, the retrograde
+                              // motion begins; value: the longitude
+    station_direct,           // at its smallest, the retrograde motion ends; value: the longitude
+    perihelion,         // of the mean elements, the mean anomaly at 0°; value: a·(1 − e), AU
+    aphelion,           // the mean anomaly at 180°; value: a·(1 + e), AU
+    perigee,            // the Moon's distance at its smallest; value: the distance, km
+    apogee,             // at its largest; value: the distance, km
+    ascending_node,     // the Moon's ecliptic latitude through 0 northwards;
+                        // value: the Moon's longitude
+    descending_node,    // southwards; value: the Moon's longitude
+    moon_conjunction,   // the Moon's longitude equals a planet's (body the Moon,
+                        // other the planet); value: the angle between them
+    planet_conjunction, // two planets' longitudes equal (body before other in
+                        // table order); value: the angle between them
+    penumbral_eclipse,  // of the Moon, at greatest eclipse; value: the penumbral magnitude
+    partial_eclipse,    // value: the umbral magnitude
+    total_eclipse,      // value: the umbral magnitude
+};
+
+inline constexpr int almanac_kind_count = 27;
+
+// The circumstances of an eclipse of the Moon.
+// The Earth's shadow at the Moon's distance, seen from the Earth's centre,
+// by Danjon's rule (the Earth's radius enlarged by 1/85 for its atmosphere,
+// with the mean radius at latitude 45°: 1.01 times the Moon's parallax):
+//   umbra radius     ρu = 1.01·πm + π☉ − s☉,
+//   penumbra radius  ρp = 1.01·πm + π☉ + s☉,
+// with πm the Moon's horizontal parallax (the almanac's series of
+// moon_horizontal_parallax), π☉ the Sun's (the Earth's equatorial radius
+// 6378.14 km at the Sun's distance) and s☉ the Sun's semidiameter
+// (695700 km). The shadow's axis points away from the Sun's true place
+// (its apparent longitude plus the aberration, 20.5"). With γ the angle
+// from the Moon's centre to the axis and sm the Moon's semidiameter
+// (1737.4 km at its distance), the magnitudes are (ρ + sm − γ) / (2·sm).
+struct LunarEclipse {
+    double umbral_magnitude;    // negative for a penumbral eclipse
+    double penumbral_magnitude; // above 0 for every eclipse
+    double gamma;               // γ at greatest eclipse, degrees
+    // The contacts, UT to the second; NaN (days) for those the eclipse has
+    // not: penumbral eclipses have only the penumbral ones, partial ones no
+    // total ones.
+    JulianDate penumbral_begin; // P1: γ = ρp + sm, decreasing
+    JulianDate partial_begin;   // U1: γ = ρu + sm
+    JulianDate total_begin;     // U2: γ = ρu − sm
+    JulianDate total_end;       // U3
+    JulianDate partial_end;     // U4
+    JulianDate penumbral_end;   // P4
+};
+
+// One event.
+struct AlmanacEvent {
+    AlmanacKind kind;
+    Body body;            // the Moon for the phases, its own events and its eclipses,
+                          // the Sun for the seasons, else the planet
+    Body other;           // the second body of a conjunction of two bodies; else body
+    JulianDate time;      // UT (see the conventions), rounded to the whole second
+    double value;         // see AlmanacKind
+    LunarEclipse eclipse; // eclipses only; for the other kinds every field NaN
+};
+
+// What to search: the kinds, and the bodies. An event is found when its kind
+// is selected and so are its body and its other body (a conjunction of the
+// Moon and Mars needs both); the phases and the eclipses count as the Moon's,
+// the seasons as the Sun's, the planets' events with the Sun as the planet's.
+struct AlmanacSelection {
+    std::array<bool, almanac_kind_count> kinds; // indexed by AlmanacKind
+    BodyTable<bool> bodies;
+};
+
+// Every kind and every body.
+constexpr AlmanacSelection almanac_everything() {
+    AlmanacSelection selection{};
+    selection.kinds.fill(true);
+    selection.bodies.slot.fill(true);
+    return selection;
+}
+
+// Where the events go, one by one in time order (events at the same instant
+// in AlmanacKind order, then body order). event returns true to go on, false
+// to stop the search (almanac_events then returns at once, with no fault).
+// It must not throw.
+struct AlmanacSink {
+    bool (*event)(void* context, const AlmanacEvent& event);
+    void* context;
+};
+
+// The events in [start, end), in time order, to a sink.
+//   start, end: UT Julian dates; nothing when end ≤ start.
+//   selection: what to search.
+// The span is searched in parts of 32 days (on a fixed grid of Julian
+// dates); each part's events are sorted and handed over before the next part
+// is searched. Returns the first floating fault (see <planete/ephemeris.hpp>);
+// the events of the parts before it have been handed over.
+[[nodiscard]] Status almanac_events(JulianDate start, JulianDate end,
+                                    const AlmanacSelection& selection,
+                                    const AlmanacSink& sink) noexcept;
+
+// What a call with a buffer found.
+struct AlmanacChunk {
+    std::size_t count; // events written to the front of the buffer, in time order
+    JulianDate resume; // where to go on: every event before it is written, none after;
+                       // end when complete
+    bool complete;     // true when [start, end) is done
+};
+
+// The events in [start, end) into a fixed buffer, as many as fit.
+//   buffer: receives chunk.count events; the rest is left as it was.
+//   chunk: written in full. When the buffer fills, resume is the instant of
+//   the first event that did not fit, so a further call from resume goes on
+//   with it and repeats nothing. A buffer of 16 events or more always makes
+//   progress (no 16 events share one second).
+// Returns the first floating fault; the events before the part where it
+// happened are in the buffer and resume is that part's start.
+[[nodiscard]] Status almanac_events(JulianDate start, JulianDate end,
+                                    const AlmanacSelection& selection,
+                                    std::span<AlmanacEvent> buffer, AlmanacChunk& chunk) noexcept;
+
+// The step of the search (days) and the precision of its refinements (days).
+inline constexpr double almanac_scan_step = 1.0;
+inline constexpr double almanac_precision = 0.5 / 86400.0;
+// The length of the parts of a search (days).
+inline constexpr double almanac_part_days = 32.0;
+
+} // namespace planete

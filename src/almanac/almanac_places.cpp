@@ -1,0 +1,98 @@
+#include "almanac/almanac_places.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/angles.hpp"
+#include "moon/mean_obliquity.hpp"
+#include "moon/moon_ecliptic.hpp"
+#include "moon/moon_parallax.hpp"
+#include "planets/planet_elements.hpp"
+#include "planets/planet_position.hpp"
+#include "sun/sun_position.hpp"
+
+namespace planete {
+
+namespace {
+
+double reduce_360(double degrees) {
+    const double r = std::fmod(degrees, 360.0);
+    return r < 0.0 ? r + 360.0 : r;
+}
+
+// Right ascension (hours) and declination (degrees) to ecliptic longitude
+// and latitude with the obliquity epsilon (degrees).
+void to_ecliptic(const EquatorialPosition& position, double epsilon, EclipticPlace& place) {
+    const double alpha = radians(position.right_ascension * 15.0);
+    const double delta = radians(position.declination);
+    const double e = radians(epsilon);
+    const double x = std::cos(delta) * std::cos(alpha);
+    const double y = std::cos(delta) * std::sin(alpha);
+    const double z = std::sin(delta);
+    place.longitude = degrees(std::atan2(y * std::cos(e) + z * std::sin(e), x));
+    place.latitude = degrees(std::atan2(z * std::cos(e) - y * std::sin(e),
+                                        std::hypot(x, y * std::cos(e) + z * std::sin(e))));
+}
+
+} // namespace
+
+double wrap_180(double degrees) {
+    const double r = std::fmod(degrees + 180.0, 360.0);
+    return (r < 0.0 ? r + 360.0 : r) - 180.0;
+}
+
+double separation(const EclipticPlace& a, const EclipticPlace& b) {
+    // The haversine form, exact also for small angles.
+    const double dl = radians(a.longitude - b.longitude);
+    const double db = radians(a.latitude - b.latitude);
+    const double s = std::sin(db / 2.0);
+    const double t = std::sin(dl / 2.0);
+    const double h = s * s + std::cos(radians(a.latitude)) * std::cos(radians(b.latitude)) * t * t;
+    return degrees(2.0 * std::asin(std::sqrt(std::clamp(h, 0.0, 1.0))));
+}
+
+void almanac_places(double jd, const PlaceNeeds& needs, AlmanacPlaces& places) {
+    const JulianDate date{jd};
+    places.jd = jd;
+    // 1.
+    SunEcliptic sun{};
+    sun_ecliptic(date, sun);
+    places.nutation = sun.nutation;
+    places.sun = EclipticPlace{reduce_360(sun.longitude), 0.0, sun.radius};
+    // 2.
+    bool any_planet = false;
+    for (const PlanetIndex p : all_planets) {
+        any_planet = any_planet || needs.planets[p];
+    }
+    if (any_planet) {
+        SunVector vector{};
+        EquatorialPosition sun_place{};
+        sun_position(date, vector, sun_place);
+        planet_elements(date, places.elements);
+        const double epsilon = mean_obliquity(date);
+        for (const PlanetIndex p : all_planets) {
+            if (!needs.planets[p]) {
+                continue;
+            }
+            EquatorialPosition position{};
+            PlanetTable<double> magnitudes{};
+            PlanetGeometry geometry{};
+            planet_position(places.elements[p], date, vector, p, position, magnitudes, geometry);
+            EclipticPlace& place = places.planets[p];
+            to_ecliptic(position, epsilon, place);
+            place.longitude = reduce_360(place.longitude + sun.nutation);
+            place.distance = geometry.delta;
+        }
+    }
+    // 3.
+    if (needs.moon) {
+        double longitude = 0.0;
+        double latitude = 0.0;
+        moon_ecliptic(date, longitude, latitude);
+        places.moon_parallax = moon_horizontal_parallax(date);
+        places.moon =
+            EclipticPlace{reduce_360(longitude + sun.nutation), latitude, moon_distance(date)};
+    }
+}
+
+} // namespace planete
