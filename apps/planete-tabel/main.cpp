@@ -10,7 +10,6 @@
 #include "apps/common/informational_output.hpp"
 #include "apps/common/standard_streams.hpp"
 #include "apps/common/terminal_text.hpp"
-#include "program_version.hpp"
 #include "apps/planete-tabel/arguments.hpp"
 #include "apps/planete-tabel/block_scheduler.hpp"
 #include "apps/planete-tabel/day_events_output.hpp"
@@ -19,6 +18,7 @@
 #include "apps/planete-tabel/row_output.hpp"
 #include "apps/planete-tabel/table_work.hpp"
 #include "apps/planete-tabel/table_writer.hpp"
+#include "program_version.hpp"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "apps/common/coordinates_help.hpp"
 #include "apps/common/informational_output.hpp"
 #include "apps/common/standard_streams.hpp"
-#include "console/console.hpp"
 #include "apps/planete/run_dialogue.hpp"
+#include "console/console.hpp"
 #include "console/terminal.hpp"
 #include "program_version.hpp"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "common/angles.hpp"
-#include "moon/mean_obliquity.hpp"
+#include "common/mean_obliquity.hpp"
 #include "moon/moon_ecliptic.hpp"
 #include "moon/moon_parallax.hpp"
 #include "planets/planet_elements.hpp"

@@ -7,8 +7,8 @@
 #include <regex>
 #include <string>
 
-#include "console/fixed_format.hpp"
 #include "apps/planete/run_dialogue.hpp"
+#include "console/fixed_format.hpp"
 #include "console/tests/scripted_device.hpp"
 
 namespace {
