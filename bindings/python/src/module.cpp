@@ -393,14 +393,15 @@ py::array almanac(double start, double end, const std::vector<bool>& kinds,
                         double from = part.start;
                         for (;;) {
                             planete::AlmanacChunk chunk{};
-                            part.status = planete::almanac_events(
-                                {from}, {part.end}, selection, buffer, chunk);
+                            part.status = planete::almanac_events({from}, {part.end}, selection,
+                                                                  buffer, chunk);
                             if (!part.status.ok()) {
                                 part.events.clear();
                                 break;
                             }
                             part.events.insert(part.events.end(), buffer.begin(),
-                                               buffer.begin() + static_cast<std::ptrdiff_t>(chunk.count));
+                                               buffer.begin() +
+                                                   static_cast<std::ptrdiff_t>(chunk.count));
                             if (chunk.complete) {
                                 break;
                             }
