@@ -20,4 +20,6 @@ inline constexpr std::array<BodyName, planete::body_count> body_names = [] {
     return names;
 }();
 
-constexpr const BodyName& name_of(planete::Body body) { return body_names[planete::body_slot(body)]; }
+constexpr const BodyName& name_of(planete::Body body) {
+    return body_names[planete::body_slot(body)];
+}

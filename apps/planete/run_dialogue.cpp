@@ -13,9 +13,9 @@
 
 namespace {
 
+using planete::Body;
 using planete::EquatorialPosition;
 using planete::InstantRecord;
-using planete::Body;
 using planete::PlanetIndex;
 
 // clang-format off

@@ -46,7 +46,8 @@ inline constexpr std::array<Body, body_count> all_bodies = {
     Body::mercury, Body::venus,   Body::mars, Body::jupiter, Body::saturn,
     Body::uranus,  Body::neptune, Body::sun,  Body::moon};
 inline constexpr std::array<PlanetIndex, planet_count> all_planets = {
-    Body::mercury, Body::venus, Body::mars, Body::jupiter, Body::saturn, Body::uranus, Body::neptune};
+    Body::mercury, Body::venus,  Body::mars,   Body::jupiter,
+    Body::saturn,  Body::uranus, Body::neptune};
 
 // A fixed table with one slot per body, indexed by Body.
 template <class T> struct BodyTable {
@@ -68,8 +69,8 @@ template <class T> struct PlanetTable {
 // What the programs and the library know of one body.
 struct BodyFacts {
     Body body;
-    const char* csv_name;        // planete-tabel's CSV columns and values: "mercur" ... "luna"
-    const char* text_name;       // the text tables' labels: "MERCUR" ... "LUNA", 8 characters at most
+    const char* csv_name;  // planete-tabel's CSV columns and values: "mercur" ... "luna"
+    const char* text_name; // the text tables' labels: "MERCUR" ... "LUNA", 8 characters at most
     double equatorial_radius_km; // for the apparent diameter and the semidiameters
 };
 

@@ -30,7 +30,8 @@ SkyPlace sky_at(const BodyTrack& track, double jd) {
 
 // The Moon's topocentric semidiameter at a distance (AU), degrees.
 double moon_semidiameter(double distance) {
-    return degrees(std::asin(body_facts(Body::moon).equatorial_radius_km / (distance * astronomical_unit_km)));
+    return degrees(
+        std::asin(body_facts(Body::moon).equatorial_radius_km / (distance * astronomical_unit_km)));
 }
 
 // The value compared with the levels: the geometric altitude of the centre,

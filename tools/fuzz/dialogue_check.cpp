@@ -158,8 +158,8 @@ bool take_table(Cursor& c) {
         }
     }
     return c.take(crlf) && take_position(c, body_label(planete::Body::sun)) && c.take(crlf) &&
-           take_position(c, body_label(planete::Body::moon)) && c.take(crlf) && c.take(crlf) && c.take(table_credit) &&
-           c.take(crlf);
+           take_position(c, body_label(planete::Body::moon)) && c.take(crlf) && c.take(crlf) &&
+           c.take(table_credit) && c.take(crlf);
 }
 
 // What the program writes in answer to the Enter that ends the sixth answer: the line

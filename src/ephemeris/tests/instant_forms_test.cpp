@@ -26,7 +26,8 @@ struct Recorder {
 // Instants of ordinary and of faulting computations: the flag is written
 // false, and both forms give the same status and the same bytes.
 TEST(ComputeInstantForms, SameFiguresAndStatusAndNoPoleCase) {
-    const double instants[] = {2451545.0, 2460000.25, 2415020.0, 1e9, -1e9, 2451545.0 + 1e13 / 86400.0};
+    const double instants[] = {2451545.0, 2460000.25, 2415020.0,
+                               1e9,       -1e9,       2451545.0 + 1e13 / 86400.0};
     for (const double days : instants) {
         InstantRecord quiet{};
         quiet.moon_right_ascension_undefined = true;
