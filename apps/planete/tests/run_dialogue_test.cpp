@@ -6,6 +6,7 @@
 #include <numbers>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "apps/planete/run_dialogue.hpp"
 #include "console/fixed_format.hpp"
@@ -45,21 +46,37 @@ std::string title_screen() {
     return s;
 }
 
-TEST(RunDialogue, TitleLinesHaveTheirBlanksAndLengths) {
-    for (const TitleLine& line : title) {
-        EXPECT_EQ(line.text.size(), line.length) << line.text;
-        if (line.length == 0) {
-            continue;
-        }
-        EXPECT_EQ(line.text.find_first_not_of(' '), line.leading) << line.text;
-        EXPECT_EQ(line.text.size() - 1 - line.text.find_last_not_of(' '), line.trailing)
-            << line.text;
-    }
-}
-
 // Runs the whole dialogue on the scripted keys.
 int run(ScriptedDevice& device) {
     return run_console(device, [] { run_dialogue(); });
+}
+
+// The title screen as the program writes it, Esc at its gate: each row is
+// held to the blanks and the length counted by hand, apart from the text.
+TEST(RunDialogue, TitleLinesHaveTheirBlanksAndLengths) {
+    ScriptedDevice device({"\x1b"});
+    ASSERT_EQ(run(device), 0);
+    ASSERT_EQ(device.output.substr(0, clear.size()), clear);
+    std::vector<std::string> rows;
+    for (std::size_t at = clear.size(); at < device.output.size();) {
+        const std::size_t end = device.output.find(crlf, at);
+        ASSERT_NE(end, std::string::npos) << "a row without its line end";
+        rows.push_back(device.output.substr(at, end - at));
+        at = end + crlf.size();
+    }
+    ASSERT_EQ(rows.size(), std::size(title));
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const std::string& row = rows[k];
+        const TitleLine& line = title[k];
+        EXPECT_EQ(row.size(), line.length) << "row " << k << ": '" << row << "'";
+        if (line.length == 0) {
+            continue;
+        }
+        EXPECT_EQ(row.find_first_not_of(' '), line.leading) << "row " << k << ": '" << row << "'";
+        EXPECT_EQ(row.size() - 1 - row.find_last_not_of(' '), line.trailing)
+            << "row " << k << ": '" << row << "'";
+        EXPECT_EQ(row, line.text) << "row " << k;
+    }
 }
 
 const std::string prompts_of_2000 = clear + "ANUL = 2000" + crlf + "LUNA = 1" + crlf + "ZIUA = 1" +
