@@ -6,12 +6,24 @@
 set(PLANETE_TEST_DATA ${PROJECT_SOURCE_DIR}/tests/data)
 set(planete_test_data_out ${PROJECT_BINARY_DIR}/generated/tests/data)
 
-# planete_data_line_check(LINE FILE): refuses what a CMake list or a C++
-# literal would not carry as it is.
-function(planete_data_line_check line file)
-  if(line MATCHES "[;\\\\]")
-    message(FATAL_ERROR "${file}: a ';' or '\\' in the line '${line}'")
+# planete_data_lines(FILE VAR): the lines of FILE but its comments (from '#')
+# and empty lines, into VAR. Refuses what a CMake list or a C++ literal would
+# not carry as it is: a ';', a '\', a bracket other than a list's "[]".
+function(planete_data_lines file var)
+  file(READ ${file} whole)
+  string(REPLACE "[]" "" unbracketed "${whole}")
+  if(unbracketed MATCHES "[][;\\\\]")
+    message(FATAL_ERROR "${file}: a ';', a '\\' or a lone bracket")
   endif()
+  file(STRINGS ${file} lines ENCODING UTF-8)
+  set(kept "")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "^#" AND NOT line STREQUAL "")
+      list(APPEND kept "${line}")
+    endif()
+  endforeach()
+  set(${var} "${kept}" PARENT_SCOPE)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
 endfunction()
 
 # planete_figures_header(CSV HEADER STRUCT ARRAY): a CSV of a name and numbers
@@ -19,14 +31,10 @@ endfunction()
 # constexpr array ARRAY of STRUCT, one field a column, an empty cell a NaN
 # (not_given), and ARRAY_of(name), the row of a name.
 function(planete_figures_header csv header struct array)
-  file(STRINGS ${csv} lines ENCODING UTF-8)
+  planete_data_lines(${csv} lines)
   set(columns "")
   set(rows "")
   foreach(line IN LISTS lines)
-    planete_data_line_check("${line}" ${csv})
-    if(line MATCHES "^#" OR line STREQUAL "")
-      continue()
-    endif()
     string(REPLACE "," ";" cells "${line},")
     list(POP_BACK cells)
     if(NOT columns)
@@ -104,19 +112,14 @@ constexpr const ${struct}& ${array}_of(std::string_view name) {
 
 } // namespace planete::test_data
 ")
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${csv})
 endfunction()
 
 # planete_texts_header(TEXTS HEADER NAMESPACE): lines NAME "TEXT" as
 # constexpr string views; a NAME ending in [] gathers its lines into an array.
 function(planete_texts_header texts header namespace)
-  file(STRINGS ${texts} lines ENCODING UTF-8)
+  planete_data_lines(${texts} lines)
   set(names "")
   foreach(line IN LISTS lines)
-    planete_data_line_check("${line}" ${texts})
-    if(line MATCHES "^#" OR line STREQUAL "")
-      continue()
-    endif()
     if(NOT line MATCHES "^([a-z_]+)(\\[\\])? +\"([^\"]*)\"$")
       message(FATAL_ERROR "${texts}: not NAME \"TEXT\": '${line}'")
     endif()
@@ -160,7 +163,6 @@ namespace ${namespace} {
 ${body}
 } // namespace ${namespace}
 ")
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${texts})
 endfunction()
 
 planete_figures_header(${PLANETE_TEST_DATA}/j2000_reference.csv
