@@ -197,8 +197,9 @@ int run_table(const Options& options) {
     }
     const std::int64_t range_size = options.has_range ? range_count(options.range) : 0;
     const bool output_is_terminal = is_terminal(standard_output);
-    TableWriter writer(ProgressSettings{options.progress, range_size, is_terminal(standard_error),
-                                        output_is_terminal});
+    TableWriter writer(ProgressSettings{options.progress, range_size,
+                                        static_cast<double>(options.test_rate),
+                                        is_terminal(standard_error), output_is_terminal});
     std::string header = csv_header();
     header.insert(header.size() - 1, observer_csv_header(options.observer)); // before the line end
     if (options.format == OutputFormat::csv && !writer.write_output(header)) {
