@@ -238,6 +238,39 @@ int run_table(const Options& options) {
     return exit_code(delivered, writer.flags(), read_error);
 }
 
+// Whole local days per task of the events: a day takes about a millisecond.
+constexpr std::int64_t days_per_task = 32;
+
+// The events mode on the workers of --jobs, whole days per task, with the
+// progress line of the days.
+int run_events(const Options& options) {
+    const std::int64_t day_count = event_day_count(options.range);
+    const bool output_is_terminal = is_terminal(standard_output);
+    TableWriter writer(ProgressSettings{options.progress, day_count,
+                                        static_cast<double>(options.test_rate),
+                                        is_terminal(standard_error), output_is_terminal});
+    if (!writer.write_output(events_heading(options.format))) {
+        return exit_code(false, 0);
+    }
+    SchedulerSettings settings;
+    settings.jobs = options.jobs > 0 ? options.jobs : std::min(available_cpus(), most_jobs);
+    settings.byte_limit = output_is_terminal    ? 1
+                          : options.block_bytes ? options.block_bytes
+                                                : work_sizes(settings.jobs).block_bytes;
+    settings.row_room = day_row_room;
+    const EventDays days{options.format, day_number(options.range.from.civil.date),
+                         &options.observer};
+    BlockScheduler scheduler(
+        settings,
+        [&days](const Task& task, BlockOutput& output) { compute_event_days(days, task, output); },
+        writer);
+    scheduler.run_numbered(day_count,
+                           options.task_instants > 0 ? options.task_instants : days_per_task);
+    const bool delivered = scheduler.finish();
+    writer.end_progress();
+    return exit_code(delivered, writer.flags());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -259,10 +292,7 @@ int main(int argc, char** argv) {
                                    std::string("planete-tabel ") + program_version + "\n");
     }
     if (options.observer.events) {
-        bool fault = false;
-        const bool delivered =
-            write_events_of_days(options.format, options.range, options.observer, fault);
-        return exit_code(delivered, fault ? met_fault : 0);
+        return run_events(options);
     }
     return run_table(options);
 }
