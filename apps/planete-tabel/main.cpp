@@ -198,7 +198,7 @@ int run_table(const Options& options) {
     const std::int64_t range_size = options.has_range ? range_count(options.range) : 0;
     const bool output_is_terminal = is_terminal(standard_output);
     TableWriter writer(ProgressSettings{options.progress, range_size,
-                                        static_cast<double>(options.test_rate),
+                                        static_cast<double>(options.test_rate), "momente",
                                         is_terminal(standard_error), output_is_terminal});
     std::string header = csv_header();
     header.insert(header.size() - 1, observer_csv_header(options.observer)); // before the line end
@@ -247,7 +247,7 @@ int run_events(const Options& options) {
     const std::int64_t day_count = event_day_count(options.range);
     const bool output_is_terminal = is_terminal(standard_output);
     TableWriter writer(ProgressSettings{options.progress, day_count,
-                                        static_cast<double>(options.test_rate),
+                                        static_cast<double>(options.test_rate), "zile",
                                         is_terminal(standard_error), output_is_terminal});
     if (!writer.write_output(events_heading(options.format))) {
         return exit_code(false, 0);

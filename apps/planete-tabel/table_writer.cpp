@@ -27,7 +27,7 @@ template <class... Values> void append(std::string& out, const char* format, Val
 } // namespace
 
 std::string progress_text(std::int64_t done, std::int64_t total, double rate,
-                          long long seconds_left, int columns) {
+                          long long seconds_left, int columns, const char* unit) {
     const auto d = static_cast<long long>(done);
     const auto t = static_cast<long long>(total);
     std::string time;
@@ -40,11 +40,11 @@ std::string progress_text(std::int64_t done, std::int64_t total, double rate,
            t > 0 ? static_cast<long long>(static_cast<double>(d) / static_cast<double>(t) * 100.0)
                  : 0LL);
     std::string rate_text;
-    append(rate_text, "%.0f momente/s", rate);
+    append(rate_text, "%.0f %s/s", rate, unit);
     const std::string forms[] = {
-        "planete-tabel: " + counts + " momente, " + rate_text + ", mai raman " + time,
-        counts + " momente, " + rate_text + ", mai raman " + time,
-        counts + " momente, mai raman " + time,
+        "planete-tabel: " + counts + " " + unit + ", " + rate_text + ", mai raman " + time,
+        counts + " " + unit + ", " + rate_text + ", mai raman " + time,
+        counts + " " + unit + ", mai raman " + time,
         counts + ", mai raman " + time,
         percent + ", mai raman " + time,
         percent + ", " + time,
@@ -125,7 +125,8 @@ void TableWriter::update_progress(std::int64_t instants) {
         rate > 0.0 ? static_cast<double>(progress_.total - done_) / rate + 0.5 : 0.0);
     const int asked = progress_.error_is_terminal ? terminal_columns(standard_error) : 0;
     const int width = asked > 0 ? asked : default_columns;
-    const std::string line = progress_text(done_, progress_.total, rate, left, width);
+    const std::string line =
+        progress_text(done_, progress_.total, rate, left, width, progress_.unit);
     std::string text = "\r" + line;
     const std::size_t visible = line.size();
     // Blanks over the end of a longer line, within the width as it is now.
