@@ -58,7 +58,11 @@ constexpr const char* help_text =
     "        datele urmeaza numaratoarea zilelor a programului planete (partile\n"
     "        intregi spre zero), nu calendarul iulian proleptic: -0001-12-31 este\n"
     "        JD 1721057.5, iar 29 februarie exista in anii -3, -7, ...\n"
-    "        (-0003-02-29 da, -0004-02-29 nu).\n"
+    "        (-0003-02-29 da, -0004-02-29 nu). Intre data si ora poate sta\n"
+    "        un spatiu in loc de T (\"2026-12-25 18:00\"); Z la sfarsit: UT.\n"
+    "        now sau acum: momentul de acum al ceasului sistemului, in UT (citit\n"
+    "        o data pentru argumente si capetele intervalului, la fiecare linie\n"
+    "        din intrarea standard).\n"
     "PAS:    N urmat de d, h, m sau s (1d, 6h, 30m, 7.3d); --to este inclus.\n"
     "Fara momente si fara interval, momentele se citesc din intrarea standard.\n"
     "In CSV fiecare numar are cea mai scurta forma zecimala care se citeste\n"
@@ -72,7 +76,8 @@ constexpr const char* help_text =
     "                     programul\n"
     "  --progress         linia de progres a unui interval pe eroarea standard,\n"
     "                     oriunde ar merge aceasta; implicit doar la un terminal,\n"
-    "                     cand intervalul pare sa dureze peste 2 s\n"
+    "                     cand intervalul pare sa dureze peste 2 s; cat incape\n"
+    "                     in latimea terminalului\n"
     "  --no-progress      fara linia de progres\n";
 
 constexpr const char* help_tail =
