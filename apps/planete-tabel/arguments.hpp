@@ -33,6 +33,9 @@ struct Options {
     // and a block's edges among a few rows. 0: the program's own sizes.
     std::int64_t task_instants = 0;
     std::size_t block_bytes = 0;
+    // Set only by the tests (--test-rate=R, not in the help): the progress
+    // line shows R instants a second. 0: the rate measured.
+    std::int64_t test_rate = 0;
     ObserverOptions observer; // the place, the events mode, the air, the phases
 };
 
