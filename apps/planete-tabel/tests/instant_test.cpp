@@ -93,7 +93,7 @@ TEST(TabelInstant, MalformedTextsAreRefusedWithAReason) {
         const ParseResult result = parse_instant(c.text, instant);
         EXPECT_FALSE(result.ok) << c.text << " (" << c.why << ")";
         if (!result.ok) {
-            EXPECT_NE(result.reason, nullptr) << c.text;
+            EXPECT_FALSE(result.reason.empty()) << c.text;
         }
     }
 }

@@ -44,7 +44,7 @@ TEST(ObserverOptions, PlaceForms) {
             EXPECT_EQ(place.height, c.height) << c.text;
         } else if (!result.ok) {
             EXPECT_EQ(place.latitude, -1.0) << c.text << ": left as it was";
-            EXPECT_NE(result.reason, nullptr);
+            EXPECT_FALSE(result.reason.empty()) << c.text;
         }
     }
 }
