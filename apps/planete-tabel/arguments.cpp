@@ -12,12 +12,13 @@ bool looks_like_option(std::string_view arg) {
 }
 
 // The refusal of an option given again: of --progress and --no-progress,
-// which share one `once`, either names both.
+// given once together, either names both.
 bool refuse_repeated(UsageError& error, std::string_view name, const OptionSpec& spec) {
+    const OptionId group = once_group(spec);
     std::string together;
     int count = 0;
     for (const OptionSpec& other : option_table()) {
-        if (other.once == spec.once) {
+        if (once_group(other) == group) {
             together.append(count++ == 0 ? "" : " si ").append(other.name);
         }
     }
@@ -51,7 +52,7 @@ bool read_option(int argc, const char* const* argv, int& i, Options& options, Gi
     } else {
         return refuse(error, arg, "lipseste valoarea optiunii");
     }
-    if (given.has_once(spec->id)) {
+    if (given.given_once(spec->id)) {
         return refuse_repeated(error, name, *spec);
     }
     given.give(spec->id, name);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,24 +63,27 @@ enum class ValueKind {
 
 struct OptionSpec {
     OptionId id;
-    std::string_view name;       // --location
-    std::string_view short_name; // -h, or empty
-    std::string_view old_name;   // the spelling of 1.0 (--loc), or empty
-    Takes takes;
-    std::string_view value_name; // the value in --help: LAT,LON[,H]
-    ValueKind kind;
-    std::span<const std::string_view> choices; // a choice's words
-    // Options of one `once` are given at most once together (--progress and
-    // --no-progress); every other option is its own.
-    OptionId once;
+    std::string_view name;            // --location
+    std::string_view short_name = {}; // -h, or empty
+    std::string_view old_name = {};   // the spelling of 1.0 (--loc), or empty
+    Takes takes = Takes::value;
+    std::string_view value_name = {}; // the value in --help: LAT,LON[,H]
+    ValueKind kind = ValueKind::none;
+    std::span<const std::string_view> choices = {}; // a choice's words
+    // Given at most once: alone, or together with this other option
+    // (--no-progress with --progress: one of the two, once).
+    std::optional<OptionId> once_with = {};
     // Acts wherever it stands, whatever else the command line holds (--help,
     // --version); matched only as a whole argument.
-    bool wins;
+    bool wins = false;
     // Reads the value (empty for an option without one) into options; a
     // refusal names the value with the reason.
-    ParseResult (*apply)(std::string_view value, Options& options);
-    std::string_view help; // its description in --help; empty: hidden
+    ParseResult (*apply)(std::string_view value, Options& options) = nullptr;
+    std::string_view help = {}; // its description in --help; empty: hidden
 };
+
+// The option whose `once` an option shares: once_with, or itself.
+inline OptionId once_group(const OptionSpec& spec) { return spec.once_with.value_or(spec.id); }
 
 // Every option, in the order of OptionId.
 std::span<const OptionSpec> option_table();
@@ -112,8 +116,8 @@ public:
     bool has(OptionId id) const { return !typed_[index(id)].empty(); }
     void give(OptionId id, std::string_view spelling) { typed_[index(id)] = spelling; }
 
-    // Whether an option of the same `once` as id was given.
-    bool has_once(OptionId id) const;
+    // Whether id, or an option it is given once with, was given.
+    bool given_once(OptionId id) const;
 
     // The name of id in a message about the option like: as the user typed
     // it; not given, in the spelling like was typed in (the 1.0 spelling when

@@ -148,8 +148,8 @@ TEST(OptionTable, AMessageSpellsAnOptionNotTypedAsTheOneItIsAbout) {
     EXPECT_FALSE(both.has(phases));
     GivenOptions quiet;
     quiet.give(no_progress, "--no-progress");
-    EXPECT_TRUE(quiet.has_once(progress)) << "one `once` for both";
-    EXPECT_FALSE(quiet.has_once(jobs));
+    EXPECT_TRUE(quiet.given_once(progress)) << "given once together";
+    EXPECT_FALSE(quiet.given_once(jobs));
 }
 
 } // namespace
