@@ -65,7 +65,7 @@ template <class Values> constexpr std::size_t csv_columns_size(Columns<Values> c
     return size;
 }
 
-// Most bytes the columns add to the heading line and to one body's line.
+// Most bytes the columns add to the heading line.
 template <class Values> constexpr std::size_t text_heading_size(Columns<Values> columns) {
     std::size_t size = 0;
     for (const Column<Values>& column : columns) {
@@ -73,10 +73,16 @@ template <class Values> constexpr std::size_t text_heading_size(Columns<Values> 
     }
     return size;
 }
-template <class Values> constexpr std::size_t text_line_size(Columns<Values> columns) {
+// Most bytes of the nine bodies' lines: the name in 8 characters, each
+// column's field or its blanks, the line end.
+template <class Values> constexpr std::size_t text_lines_size(Columns<Values> columns) {
     std::size_t size = 0;
-    for (const Column<Values>& column : columns) {
-        size += column_detail::text_field_size(column);
+    for (const planete::Body body : planete::all_bodies) {
+        size += 8 + 1;
+        for (const Column<Values>& column : columns) {
+            size += column.has(body) ? column_detail::text_field_size(column)
+                                     : 1 + static_cast<std::size_t>(column.width);
+        }
     }
     return size;
 }

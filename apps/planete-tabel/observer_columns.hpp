@@ -86,7 +86,7 @@ inline constexpr Columns<ObserverColumns> all(table);
 inline constexpr std::size_t observer_csv_size = csv_columns_size(observer_column_table::all);
 inline constexpr std::size_t observer_text_size =
     (8 + text_heading_size(observer_column_table::all) + 1) +
-    planete::body_count * (8 + text_line_size(observer_column_table::all) + 1);
+    text_lines_size(observer_column_table::all);
 inline constexpr std::size_t observer_row_size =
     observer_csv_size > observer_text_size ? observer_csv_size : observer_text_size;
 

@@ -54,9 +54,7 @@ inline constexpr std::size_t csv_row_size =
 inline constexpr std::size_t text_block_size =
     (instant_text_size + 5 + fixed_size(9) + 1) +
     (8 + text_heading_size(Columns<planete::InstantRecord>(record_columns::table)) + 1) +
-    planete::body_count *
-        (8 + text_line_size(Columns<planete::InstantRecord>(record_columns::table)) + 1) +
-    1;
+    text_lines_size(Columns<planete::InstantRecord>(record_columns::table)) + 1;
 inline constexpr std::size_t row_size =
     csv_row_size > text_block_size ? csv_row_size : text_block_size;
 
