@@ -59,6 +59,41 @@ bool read_option(int argc, const char* const* argv, int& i, Options& options, Gi
     return refuse_value(error, value, spec->apply(value, options));
 }
 
+// With an offset: every instant given must have a UT within the calendar,
+// and a range runs in the time of its first end (the other end brought to
+// it: a Z end to local time, or a local end to UT).
+bool apply_offset(Options& options, const GivenOptions& given, UsageError& error) {
+    using enum OptionId;
+    const int offset = options.observer.offset_minutes;
+    Instant ut{};
+    for (const Instant& instant : options.instants) {
+        const ParseResult result = universal_instant(instant, offset, ut);
+        if (!result.ok) {
+            char text[instant_text_size];
+            return refuse(error, std::string_view(text, format_instant(instant, text)),
+                          result.reason);
+        }
+    }
+    if (!given.has(from) || !given.has(to) || !options.range.from.is_civil ||
+        !options.range.to.is_civil) {
+        return true;
+    }
+    InstantRange& range = options.range;
+    const ParseResult moved = range.from.marked_ut ? universal_instant(range.to, offset, range.to)
+                                                   : local_instant(range.to, offset, range.to);
+    if (!moved.ok) {
+        return refuse(error, given.named(to, to), moved.reason);
+    }
+    for (const OptionId end : {from, to}) {
+        const ParseResult result =
+            universal_instant(end == from ? range.from : range.to, offset, ut);
+        if (!result.ok) {
+            return refuse(error, given.named(end, end), result.reason);
+        }
+    }
+    return true;
+}
+
 // Checks the range parts given: all three or none, and no instants beside them.
 bool finish(Options& options, const GivenOptions& given, UsageError& error) {
     using enum OptionId;
@@ -66,8 +101,15 @@ bool finish(Options& options, const GivenOptions& given, UsageError& error) {
                                 error)) {
         return false;
     }
+    if (options.sexagesimal && (options.format != OutputFormat::text || options.observer.events)) {
+        return refuse(error, given.named(sexagesimal, sexagesimal), "merge doar cu ",
+                      given.named(format, sexagesimal), " text, in tabel");
+    }
     if (options.observer.events) {
         return true;
+    }
+    if (options.observer.has_offset && !apply_offset(options, given, error)) {
+        return false;
     }
     const int parts = int{given.has(from)} + int{given.has(to)} + int{given.has(step)};
     if (parts == 0) {

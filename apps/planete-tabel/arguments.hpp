@@ -23,6 +23,7 @@ inline constexpr int most_jobs = 256;
 struct Options {
     enum class Action { table, help, version } action = Action::table;
     OutputFormat format = OutputFormat::csv;
+    bool sexagesimal = false; // --sexagesimal: the text's places in h m s and degrees m s
     bool has_range = false;
     InstantRange range{};
     std::vector<Instant> instants; // none and no range: read standard input

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "apps/planete-tabel/body_names.hpp"
+#include "apps/planete-tabel/body_selection.hpp"
 #include "apps/planete-tabel/number_text.hpp"
+#include "apps/planete-tabel/sexagesimal.hpp"
 #include <planete/observer.hpp>
 
 // A number: the shortest form in CSV, " %<width>.<decimals>f" in text. A
@@ -24,7 +26,22 @@ template <class Values> struct Column {
     int decimals;
     bool (*has)(planete::Body);
     double (*value)(const Values&, planete::Body);
+    // Its text form when the places are asked for in sexagesimal.
+    Sexagesimal sexagesimal = Sexagesimal::none;
 };
+
+// Which bodies a row writes: a body not listed has no columns (CSV) and no
+// line (text); a listed one that is blanked keeps its columns with empty
+// fields (CSV) and loses its line (text).
+struct BodyFilter {
+    planete::BodyTable<bool> listed = BodySelection::every_body();
+    planete::BodyTable<bool> blank{};
+    bool sexagesimal = false; // text: the columns that have a sexagesimal form use it
+
+    bool has_line(planete::Body body) const { return listed[body] && !blank[body]; }
+};
+
+inline constexpr BodyFilter every_body_filter{};
 
 template <class Values> using Columns = std::span<const Column<Values>>;
 
@@ -89,10 +106,12 @@ template <class Values> constexpr std::size_t text_lines_size(Columns<Values> co
 
 // Appends ",<body>_<field>" per body (in the order of the bodies) and per
 // column the body has.
-template <class Values> void append_csv_names(std::string& header, Columns<Values> columns) {
+template <class Values>
+void append_csv_names(std::string& header, Columns<Values> columns,
+                      const BodyFilter& filter = every_body_filter) {
     for (const planete::Body body : planete::all_bodies) {
         for (const Column<Values>& column : columns) {
-            if (column.has(body)) {
+            if (column.has(body) && filter.listed[body]) {
                 header.append(",").append(name_of(body).column).append("_").append(column.field);
             }
         }
@@ -100,12 +119,17 @@ template <class Values> void append_csv_names(std::string& header, Columns<Value
 }
 
 // Writes a comma and the value per body and per column the body has, in the
-// order of append_csv_names. Returns the end.
+// order of append_csv_names; a blanked body's fields are empty. Returns the end.
 template <class Values>
-char* put_csv_values(char* out, Columns<Values> columns, const Values& values) {
+char* put_csv_values(char* out, Columns<Values> columns, const Values& values,
+                     const BodyFilter& filter = every_body_filter) {
     for (const planete::Body body : planete::all_bodies) {
         for (const Column<Values>& column : columns) {
-            if (!column.has(body)) {
+            if (!column.has(body) || !filter.listed[body]) {
+                continue;
+            }
+            if (filter.blank[body]) {
+                *out++ = ',';
                 continue;
             }
             const double value = column.value(values, body);
@@ -131,8 +155,8 @@ template <class Values> char* put_text_heading(char* out, Columns<Values> column
 // Writes the body's fields of the columns: blanks for a column the body does
 // not have, nothing after its last column. Returns the end.
 template <class Values>
-char* put_text_fields(char* out, Columns<Values> columns, const Values& values,
-                      planete::Body body) {
+char* put_text_fields(char* out, Columns<Values> columns, const Values& values, planete::Body body,
+                      bool sexagesimal = false) {
     int blanks = 0;
     for (const Column<Values>& column : columns) {
         if (!column.has(body)) {
@@ -143,9 +167,11 @@ char* put_text_fields(char* out, Columns<Values> columns, const Values& values,
         blanks = 0;
         *out++ = ' ';
         const double value = column.value(values, body);
-        out = column.form == ColumnForm::side
-                  ? put_text(out, column_detail::side(value))
-                  : put_fixed(out, value, column.width, column.decimals);
+        out =
+            column.form == ColumnForm::side
+                ? put_text(out, column_detail::side(value))
+                : put_sexagesimal(out, value, sexagesimal ? column.sexagesimal : Sexagesimal::none,
+                                  column.width, column.decimals);
     }
     return out;
 }

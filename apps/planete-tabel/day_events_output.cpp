@@ -89,6 +89,9 @@ constexpr std::size_t text_kind_size = 24;
 
 void write_row(std::string& out, OutputFormat format, const EventRow& row,
                const ObserverOptions& options, std::int64_t day) {
+    if (!options.bodies.has(row.body)) {
+        return;
+    }
     const BodyName& name = name_of(row.body);
     const bool csv = format == OutputFormat::csv;
     if (row.event == nullptr) {

@@ -54,7 +54,8 @@ std::int64_t event_day_count(const InstantRange& days);
 
 // Computes the days of the task into the output, a day at a time: the events
 // of the local day at options.place, with options.offset_minutes, one row
-// per event in time order, then a row per level the body did not cross;
+// per event in time order, then a row per level the body did not cross (of
+// the bodies of options.bodies; the twilights are the Sun's);
 // in text an empty line before every day but the first. A culmination
 // carries the body's altitude then, with the refraction of
 // options.atmosphere as the table has it (CSV: alt_grd, empty on the other

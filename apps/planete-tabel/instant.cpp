@@ -182,7 +182,8 @@ ParseResult parse_civil(std::string_view text, Instant& instant) {
     } else if (!r.done() && r.text[r.at] != 'Z') {
         return fail("dupa zi urmeaza 'T' sau un spatiu si ora, 'Z' sau nimic");
     }
-    if (r.take('Z') && !r.done()) {
+    const bool marked_ut = r.take('Z');
+    if (marked_ut && !r.done()) {
         return fail("dupa 'Z' nu mai urmeaza nimic");
     }
     if (!r.done()) {
@@ -192,7 +193,30 @@ ParseResult parse_civil(std::string_view text, Instant& instant) {
     if (check != DateCheck::valid) {
         return date_refusal(check);
     }
-    instant = Instant{true, civil, 0.0};
+    instant = Instant{true, civil, 0.0, marked_ut};
+    return accepted();
+}
+
+// The date-time moved by minutes, carried across days and years.
+ParseResult shifted(const Instant& instant, int minutes, Instant& out) {
+    const CivilInstant& c = instant.civil;
+    std::int64_t day = day_number(c.date);
+    std::int64_t minute = c.hour * 60 + c.minute + minutes;
+    if (minute < 0) {
+        minute += 1440;
+        --day;
+    } else if (minute >= 1440) {
+        minute -= 1440;
+        ++day;
+    }
+    if (day < day_number(CivilDate{first_year, 1, 1}) ||
+        day > day_number(CivilDate{last_year, 12, 31})) {
+        return fail("mutat cu fusul, momentul iese din anii ", first_year, " la ", last_year);
+    }
+    out = instant;
+    out.civil.date = civil_date(day);
+    out.civil.hour = static_cast<int>(minute / 60);
+    out.civil.minute = static_cast<int>(minute % 60);
     return accepted();
 }
 
@@ -231,7 +255,7 @@ Instant clock_instant() {
     return Instant{true,
                    CivilInstant{civil_date(epoch_day + days), static_cast<int>(minutes / 60),
                                 static_cast<int>(minutes % 60), within % microseconds_per_minute},
-                   0.0};
+                   0.0, true};
 }
 
 const Instant& run_instant() {
@@ -248,6 +272,26 @@ ParseResult parse_instant(std::string_view text, Instant& instant, PresentReadin
         return parse_julian(text, instant);
     }
     return parse_civil(text, instant);
+}
+
+ParseResult universal_instant(const Instant& instant, int offset_minutes, Instant& ut) {
+    if (!instant.is_civil || instant.marked_ut) {
+        ut = instant;
+        return accepted();
+    }
+    const ParseResult result = shifted(instant, -offset_minutes, ut);
+    ut.marked_ut = true;
+    return result;
+}
+
+ParseResult local_instant(const Instant& instant, int offset_minutes, Instant& local) {
+    if (!instant.is_civil || !instant.marked_ut) {
+        local = instant;
+        return accepted();
+    }
+    const ParseResult result = shifted(instant, offset_minutes, local);
+    local.marked_ut = false;
+    return result;
 }
 
 planete::JulianDate instant_julian_date(const Instant& instant) {

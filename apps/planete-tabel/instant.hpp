@@ -29,6 +29,9 @@ struct Instant {
     bool is_civil;
     CivilInstant civil; // when is_civil
     double julian;      // when not is_civil
+    // A date-time written with its trailing Z: in UT whatever the offset of
+    // the local time.
+    bool marked_ut = false;
 };
 
 // Which reading of the system clock the words for the present instant stand for.
@@ -59,6 +62,17 @@ Instant clock_instant();
 // The run's one reading of clock_instant, taken at the first call, the same
 // for every thread.
 const Instant& run_instant();
+
+// The instant in UT of an instant given in local time offset_minutes ahead
+// of UT: a date-time without its Z moves back by the offset (across days,
+// months and years); a Julian date, a date-time with Z and the present
+// instant are UT already. Refused when the UT falls outside the years of the
+// calendar.
+ParseResult universal_instant(const Instant& instant, int offset_minutes, Instant& ut);
+
+// The same instant in the local time offset_minutes ahead of UT: the inverse
+// of universal_instant for a date-time with Z (which then loses its Z).
+ParseResult local_instant(const Instant& instant, int offset_minutes, Instant& local);
 
 // The Julian date of an instant: for a date-time the same julian_date call as
 // the dialogue makes (hour, minute, 0, 0, day, month, year, second).

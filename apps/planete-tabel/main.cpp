@@ -195,8 +195,11 @@ int run_table(const Options& options) {
     TableWriter writer(ProgressSettings{options.progress, range_size,
                                         static_cast<double>(options.test_rate), "momente",
                                         is_terminal(standard_error), output_is_terminal});
-    std::string header = csv_header();
-    header.insert(header.size() - 1, observer_csv_header(options.observer)); // before the line end
+    BodyFilter filter;
+    filter.listed = options.observer.bodies.chosen;
+    std::string header = csv_header(options.observer.has_offset, filter);
+    // Before the line end.
+    header.insert(header.size() - 1, observer_csv_header(options.observer, filter));
     if (options.format == OutputFormat::csv && !writer.write_output(header)) {
         return exit_code(false, 0);
     }
@@ -215,7 +218,7 @@ int run_table(const Options& options) {
                                       : sizes.instants_per_task;
     const TableInput input{options.format, options.has_range ? &options.range : nullptr,
                            options.has_range || reads_input ? nullptr : &options.instants,
-                           &options.observer};
+                           &options.observer, options.sexagesimal};
     BlockScheduler scheduler(
         settings,
         [&input](const Task& task, BlockOutput& output) { compute_task(input, task, output); },

@@ -70,25 +70,28 @@ void observer_columns(planete::JulianDate jd, const planete::InstantRecord& reco
     }
 }
 
-std::string observer_csv_header(const ObserverOptions& options) {
+std::string observer_csv_header(const ObserverOptions& options, const BodyFilter& filter) {
     std::string header;
     if (adds_observer_columns(options)) {
-        append_csv_names(header, place_part(options.has_place));
-        append_csv_names(header, phases_part(options.phases));
+        append_csv_names(header, place_part(options.has_place), filter);
+        append_csv_names(header, phases_part(options.phases), filter);
     }
     return header;
 }
 
-char* put_observer_csv(char* out, const ObserverColumns& columns) {
-    out = put_csv_values(out, place_part(columns.has_place), columns);
-    return put_csv_values(out, phases_part(columns.has_phases), columns);
+char* put_observer_csv(char* out, const ObserverColumns& columns, const BodyFilter& filter) {
+    out = put_csv_values(out, place_part(columns.has_place), columns, filter);
+    return put_csv_values(out, phases_part(columns.has_phases), columns, filter);
 }
 
-char* put_observer_text(char* out, const ObserverColumns& columns) {
+char* put_observer_text(char* out, const ObserverColumns& columns, const BodyFilter& filter) {
     const Columns<ObserverColumns> asked = asked_columns(columns.has_place, columns.has_phases);
     out = put_text_heading(put_text(out, "corp    "), asked);
     *out++ = '\n';
     for (const Body body : all_bodies) {
+        if (!filter.has_line(body)) {
+            continue;
+        }
         out = put_text_fields(put_left(out, name_of(body).label, 8), asked, columns, body);
         *out++ = '\n';
     }

@@ -44,7 +44,8 @@ void observer_columns(planete::JulianDate jd, const planete::InstantRecord& reco
 // _elong_dir (E or V), _iluminat, _diam_sec, then soare_diam_sec, then
 // luna_elong_grd, _elong_dir, _faza_grd, _iluminat, _diam_sec. Empty when the
 // options add no columns.
-std::string observer_csv_header(const ObserverOptions& options);
+std::string observer_csv_header(const ObserverOptions& options,
+                                const BodyFilter& filter = every_body_filter);
 
 // The columns: with a place the altitude and the azimuth of every body; with
 // phases the elongation and its side and the illuminated fraction of every
@@ -92,8 +93,10 @@ inline constexpr std::size_t observer_row_size =
 
 // Writes the values of the columns at out, each after a comma, in the shortest
 // form that reads back to the same double. Returns the end.
-char* put_observer_csv(char* out, const ObserverColumns& columns);
+char* put_observer_csv(char* out, const ObserverColumns& columns,
+                       const BodyFilter& filter = every_body_filter);
 
 // Writes the columns as a second table of a text block at out: a heading line
-// and one line per body. Returns the end.
-char* put_observer_text(char* out, const ObserverColumns& columns);
+// and one line per body that the filter gives a line. Returns the end.
+char* put_observer_text(char* out, const ObserverColumns& columns,
+                        const BodyFilter& filter = every_body_filter);

@@ -1,5 +1,6 @@
 #include "apps/planete-tabel/observer_options.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -23,12 +24,14 @@ bool read_angle(std::string_view text, std::string_view positive, std::string_vi
     return read_decimal(text, true, value);
 }
 
-// The next field up to a comma, or the rest.
+// The next field up to a comma, or the rest; the blanks after a comma are
+// passed over, as people type "46.77, 23.59".
 std::string_view next_field(std::string_view& text, bool& more) {
     const std::size_t comma = text.find(',');
     const std::string_view field = text.substr(0, comma);
     more = comma != std::string_view::npos;
     text = more ? text.substr(comma + 1) : std::string_view{};
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     return field;
 }
 
@@ -83,10 +86,16 @@ ParseResult parse_place(std::string_view text, planete::ObserverPlace& place) {
         return fail(form);
     }
     planete::ObserverPlace read{0.0, 0.0, 0.0};
-    if (!read_angle(latitude, "N", "S", read.latitude) ||
-        !read_angle(longitude, "E", "WV", read.longitude) ||
-        (has_height && !read_decimal(height, true, read.height))) {
-        return fail(form);
+    if (!read_angle(latitude, "N", "S", read.latitude)) {
+        return fail("latitudinea: grade zecimale cu semn (46.77, -33.5) sau fara semn, cu N sau S "
+                    "dupa (46.77N)");
+    }
+    if (!read_angle(longitude, "E", "WV", read.longitude)) {
+        return fail("longitudinea: grade zecimale cu semn (23.59, -70.25) sau fara semn, cu E, W "
+                    "sau V dupa (23.59E)");
+    }
+    if (has_height && !read_decimal(height, true, read.height)) {
+        return fail("inaltimea: metri, un numar zecimal cu semn optional (360, -12.5)");
     }
     if (!(std::fabs(read.latitude) <= largest_latitude)) {
         return fail("latitudinea este intre ", -largest_latitude, " (", largest_latitude, "S) si ",
@@ -148,9 +157,10 @@ bool check_observer_options(const ObserverOptions& options, const GivenOptions& 
                             bool instants, const InstantRange& range, UsageError& error) {
     using enum OptionId;
     if (!options.events) {
-        if (given.has(utc_offset)) {
-            return refuse(error, given.named(utc_offset, utc_offset), "merge doar cu ",
-                          given.named(events, utc_offset), " (tabelul este in UT)");
+        if (options.above_horizon && !options.has_place) {
+            return refuse(error, given.named(above_horizon, above_horizon),
+                          "orizontul este al unui loc: cere ",
+                          given.named(location, above_horizon));
         }
         if ((given.has(pressure) || given.has(temperature)) && !options.has_place) {
             const OptionId air = given.has(pressure) ? pressure : temperature;
@@ -168,6 +178,10 @@ bool check_observer_options(const ObserverOptions& options, const GivenOptions& 
     if (options.phases) {
         return refuse(error, given.named(phases, phases),
                       "fazele sunt coloane ale tabelului, nu evenimente");
+    }
+    if (options.above_horizon) {
+        return refuse(error, given.named(above_horizon, above_horizon),
+                      "alege randurile tabelului, nu evenimentele");
     }
     if (given.has(step)) {
         return refuse(error, given.named(step, step), mode, " merge din zi in zi, fara pas");

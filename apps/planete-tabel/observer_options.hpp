@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "apps/planete-tabel/body_selection.hpp"
 #include "apps/planete-tabel/option_table.hpp"
 #include "apps/planete-tabel/range.hpp"
 #include "apps/planete-tabel/usage_error.hpp"
@@ -22,16 +23,20 @@ inline constexpr double highest_temperature = 60.0;  // °C
 struct ObserverOptions {
     bool has_place = false; // --location: altitude and azimuth columns, or the events' place
     planete::ObserverPlace place{0.0, 0.0, 0.0};
-    bool events = false;    // --events: the events of each local day instead of the table
-    int offset_minutes = 0; // --utc-offset: local time minus UT
+    bool events = false;        // --events: the events of each local day instead of the table
+    bool has_offset = false;    // --utc-offset: the date-times given are local; a ut column
+    int offset_minutes = 0;     // --utc-offset: local time minus UT
+    BodySelection bodies;       // --bodies: the bodies written
+    bool above_horizon = false; // --above-horizon: a body at or below 0 degrees is left blank
     planete::Atmosphere atmosphere = planete::standard_atmosphere; // --pressure, --temperature
     bool phases = false; // --phases: phase, elongation and apparent diameter columns
 };
 
 // Reads a place: LAT,LON[,HEIGHT] in decimal degrees (north and east
-// positive, or a trailing N/S and E/W/V with no sign) and metres; heights
-// default to 0. Ranges: latitude −90 to 90, longitude −180 to 180, height
-// −500 to 10 000 m. On failure the reason, in Romanian, and place unchanged.
+// positive, or a trailing N/S and E/W/V with no sign) and metres, blanks
+// allowed after the commas; heights default to 0. Ranges: latitude −90 to 90, longitude −180 to
+// 180, height −500 to 10 000 m. On failure the reason, in Romanian, naming the part that is wrong
+// (latitude, longitude, height), and place unchanged.
 ParseResult parse_place(std::string_view text, planete::ObserverPlace& place);
 
 // Reads an offset from UT: [+|-]HH[:MM] (also H), at most 14:00 either way.
@@ -47,9 +52,9 @@ ParseResult parse_temperature(std::string_view text, double& celsius);
 
 // Checks how the observer's options go with each other and with the rest:
 // --events needs --location, --from and --to (whole local days, date-times
-// at 0h of one kind) and takes no --step, instants or --phases; --utc-offset
-// only with --events; --pressure and --temperature only with a place. In the
-// events mode it also checks the range of days. A message names an option
+// at 0h of one kind) and takes no --step, instants, --phases or
+// --above-horizon; --pressure, --temperature and --above-horizon only with a
+// place. In the events mode it also checks the range of days. A message names an option
 // as GivenOptions::named does.
 bool check_observer_options(const ObserverOptions& options, const GivenOptions& given,
                             bool instants, const InstantRange& range, UsageError& error);

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "apps/planete-tabel/arguments.hpp"
+#include "apps/planete-tabel/body_selection.hpp"
 #include "apps/planete-tabel/decimal_number.hpp"
 
 namespace {
@@ -71,7 +72,22 @@ ParseResult read_events(std::string_view, Options& options) {
 }
 
 ParseResult read_utc_offset(std::string_view value, Options& options) {
+    options.observer.has_offset = true;
     return parse_offset(value, options.observer.offset_minutes);
+}
+
+ParseResult read_bodies(std::string_view value, Options& options) {
+    return parse_body_selection(value, options.observer.bodies);
+}
+
+ParseResult read_above_horizon(std::string_view, Options& options) {
+    options.observer.above_horizon = true;
+    return accepted();
+}
+
+ParseResult read_sexagesimal(std::string_view, Options& options) {
+    options.sexagesimal = true;
+    return accepted();
 }
 
 ParseResult read_help(std::string_view, Options& options) {
@@ -204,8 +220,31 @@ constexpr OptionSpec options_table[] = {
      .value_name = "+HH:MM",
      .kind = offset,
      .apply = read_utc_offset,
-     .help = "ora locala = UT + fus, pentru ziua locala si orele din --events (implicit +00:00, "
-             "intre -14:00 si +14:00)"},
+     .help = "ora locala = UT + fus (implicit +00:00, intre -14:00 si +14:00): momentele date "
+             "ca data si ora sunt locale (argumente, interval, intrarea standard), JD si cele cu Z "
+             "la sfarsit sunt UT; adauga coloana ut langa instant; cu --events ziua locala si "
+             "orele"},
+    {.id = bodies,
+     .name = "--bodies",
+     .value_name = "CORP,...",
+     .kind = list,
+     .choices = body_words,
+     .apply = read_bodies,
+     .help = "doar corpurile date, cu numele din CSV (mercur,venus,marte,jupiter,saturn,uranus,"
+             "neptun,soare,luna), in tabel si in --events"},
+    {.id = above_horizon,
+     .name = "--above-horizon",
+     .takes = nothing,
+     .apply = read_above_horizon,
+     .help = "doar corpurile deasupra orizontului: cu altitudinea aparenta a centrului la 0 grd "
+             "sau mai jos un corp are campurile goale in CSV si lipseste din text; cere "
+             "--location"},
+    {.id = sexagesimal,
+     .name = "--sexagesimal",
+     .takes = nothing,
+     .apply = read_sexagesimal,
+     .help = "cu --format text: alfa in ore, minute, secunde (HH MM SS.S), delta in grade, "
+             "minute, secunde de arc (+DD MM SS)"},
     {.id = help,
      .name = "--help",
      .short_name = "-h",
@@ -351,6 +390,8 @@ std::string_view value_kind_word(ValueKind kind) {
         return "offset";
     case pair:
         return "pair";
+    case list:
+        return "list";
     }
     return "none";
 }

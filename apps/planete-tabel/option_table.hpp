@@ -34,6 +34,9 @@ enum class OptionId {
     phases,
     events,
     utc_offset,
+    bodies,
+    above_horizon,
+    sexagesimal,
     help,
     version,
     test_block, // hidden: for the tests
@@ -60,6 +63,7 @@ enum class ValueKind {
     number,   // a decimal number
     offset,   // [+|-]HH[:MM]
     pair,     // two whole numbers and a comma
+    list,     // choices apart by commas
 };
 
 struct OptionSpec {
@@ -102,8 +106,8 @@ std::string option_help();
 // The options for a shell's completion, one line per option not hidden:
 // its spellings (the name first) separated by spaces, a tab, the word of its
 // value kind (none, choice, instant, duration, count, place, number,
-// offset, pair),
-// and for a choice a tab and its words separated by spaces:
+// offset, pair, list),
+// and for a choice or a list a tab and its words separated by spaces:
 //   --format<TAB>choice<TAB>csv text
 //   --location --loc<TAB>place
 std::string option_listing();

@@ -247,7 +247,7 @@ Instant range_instant(const InstantRange& range, std::int64_t k) {
     if (range.from.is_civil) {
         const std::int64_t total =
             total_microseconds(range.from.civil) + k * range.step_microseconds;
-        return Instant{true, civil_from_total(total), 0.0};
+        return Instant{true, civil_from_total(total), 0.0, range.from.marked_ut};
     }
     const double jd = range.from.julian + static_cast<double>(k) * step_days(range);
     return Instant{false, CivilInstant{}, jd};

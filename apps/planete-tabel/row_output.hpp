@@ -31,9 +31,10 @@ constexpr const planete::EquatorialPosition& place(const InstantRecord& record, 
 
 inline constexpr std::array<Column<InstantRecord>, 6> table = {{
     {"alfa_h", "   alfa (h)", ColumnForm::number, 10, 6, every_body,
-     [](const InstantRecord& r, Body b) { return place(r, b).right_ascension; }},
+     [](const InstantRecord& r, Body b) { return place(r, b).right_ascension; },
+     Sexagesimal::hours},
     {"delta_grd", "  delta (grd)", ColumnForm::number, 12, 6, every_body,
-     [](const InstantRecord& r, Body b) { return place(r, b).declination; }},
+     [](const InstantRecord& r, Body b) { return place(r, b).declination; }, Sexagesimal::degrees},
     {"magn", "    magn", ColumnForm::number, 7, 3, planets,
      [](const InstantRecord& r, Body b) { return r.magnitudes[planete::planet_of(b)]; }},
     {"r_ua", "     r (UA)", ColumnForm::number, 10, 6, planets,
@@ -47,30 +48,34 @@ inline constexpr std::array<Column<InstantRecord>, 6> table = {{
 } // namespace record_columns
 
 // Most bytes of one CSV row and of one text block (whatever the values): the
-// instant and the Julian date, then the columns.
+// instant (with a Z), its UT and the Julian date, then the columns.
 inline constexpr std::size_t csv_row_size =
-    instant_text_size + 1 + shortest_size +
+    instant_text_size + 1 + 1 + instant_text_size + 1 + shortest_size +
     csv_columns_size(Columns<planete::InstantRecord>(record_columns::table)) + 1;
 inline constexpr std::size_t text_block_size =
-    (instant_text_size + 5 + fixed_size(9) + 1) +
+    (instant_text_size + 1 + 5 + instant_text_size + 5 + fixed_size(9) + 1) +
     (8 + text_heading_size(Columns<planete::InstantRecord>(record_columns::table)) + 1) +
     text_lines_size(Columns<planete::InstantRecord>(record_columns::table)) + 1;
 inline constexpr std::size_t row_size =
     csv_row_size > text_block_size ? csv_row_size : text_block_size;
 
-// The CSV header line: instant,jd, then per planet <name>_alfa_h,
-// _delta_grd, _magn, _r_ua, _d_ua, _faza_grd, then soare_ and luna_ alfa_h,
-// delta_grd.
-std::string csv_header();
+// The CSV header line: instant, ut when asked for, jd, then per planet
+// <name>_alfa_h, _delta_grd, _magn, _r_ua, _d_ua, _faza_grd, then soare_ and
+// luna_ alfa_h, delta_grd; of the bodies the filter lists.
+std::string csv_header(bool ut_column = false, const BodyFilter& filter = every_body_filter);
 
 // Writes one CSV line at out (at most csv_row_size bytes): the instant's
-// text, its Julian date and its record, every number in the shortest form
-// that reads back to the same double. Returns the end.
+// text, its UT when ut is not empty, its Julian date and its record (the
+// bodies of the filter), every number in the shortest form that reads back
+// to the same double. Returns the end.
 char* put_csv_row(char* out, std::string_view instant, planete::JulianDate jd,
-                  const planete::InstantRecord& record);
+                  const planete::InstantRecord& record, std::string_view ut = {},
+                  const BodyFilter& filter = every_body_filter);
 
 // Writes one block of aligned text at out (at most text_block_size bytes): a
-// line with the instant and the Julian date, a heading line, one line per
-// body, an empty line. Returns the end.
+// line with the instant, its UT when ut is not empty ("  UT <ut>") and the
+// Julian date, a heading line, one line per body that the filter gives a
+// line, an empty line. Returns the end.
 char* put_text_block(char* out, std::string_view instant, planete::JulianDate jd,
-                     const planete::InstantRecord& record);
+                     const planete::InstantRecord& record, std::string_view ut = {},
+                     const BodyFilter& filter = every_body_filter);

@@ -26,29 +26,66 @@ void report_pole(BlockOutput& output, std::string_view instant) {
                  "planete-tabel: %.*s: alfa nedefinit pentru Luna (declinatia este +/-90)\n");
 }
 
+// The bodies a row writes: those asked for; with --above-horizon, one at or
+// below the horizon is blanked.
+BodyFilter row_filter(const TableInput& input, const ObserverColumns* columns) {
+    BodyFilter filter;
+    filter.sexagesimal = input.sexagesimal;
+    if (input.observer == nullptr) {
+        return filter;
+    }
+    filter.listed = input.observer->bodies.chosen;
+    if (input.observer->above_horizon && columns != nullptr) {
+        for (const planete::Body body : planete::all_bodies) {
+            filter.blank[body] = !(columns->altitude[body] > 0.0);
+        }
+    }
+    return filter;
+}
+
 // The row of one instant at out, with the observer's columns when asked for:
 // they go before the line end of the CSV row and before the empty line that
 // ends a text block. Returns the end.
-char* put_row(char* out, const TableInput& input, std::string_view text, planete::JulianDate jd,
-              const planete::InstantRecord& record) {
+char* put_row(char* out, const TableInput& input, std::string_view text, std::string_view ut,
+              planete::JulianDate jd, const planete::InstantRecord& record) {
     const bool csv = input.format == OutputFormat::csv;
-    char* end = csv ? put_csv_row(out, text, jd, record) : put_text_block(out, text, jd, record);
-    if (input.observer == nullptr || !adds_observer_columns(*input.observer)) {
+    const bool observed = input.observer != nullptr && adds_observer_columns(*input.observer);
+    ObserverColumns columns{};
+    if (observed) {
+        observer_columns(jd, record, *input.observer, columns);
+    }
+    const BodyFilter filter = row_filter(input, observed ? &columns : nullptr);
+    char* end = csv ? put_csv_row(out, text, jd, record, ut, filter)
+                    : put_text_block(out, text, jd, record, ut, filter);
+    if (!observed) {
         return end;
     }
-    ObserverColumns columns{};
-    observer_columns(jd, record, *input.observer, columns);
     --end; // the line end, or the empty line
-    end = csv ? put_observer_csv(end, columns) : put_observer_text(end, columns);
+    end = csv ? put_observer_csv(end, columns, filter) : put_observer_text(end, columns, filter);
     *end++ = '\n';
     return end;
 }
 
-// Computes one instant into the output: its row, or its fault's message.
+// Computes one instant into the output: its row, or its fault's message. With
+// an offset its UT is within the calendar (the arguments and the lines are
+// checked before).
 bool compute_row(const Instant& instant, const TableInput& input, BlockOutput& output) {
-    char buffer[instant_text_size];
-    const std::string_view text(buffer, format_instant(instant, buffer));
-    const planete::JulianDate jd = instant_julian_date(instant);
+    const bool offset = input.observer != nullptr && input.observer->has_offset;
+    char buffer[instant_text_size + 1];
+    std::size_t length =
+        format_instant(instant, std::span<char, instant_text_size>(buffer, instant_text_size));
+    if (offset && instant.is_civil && instant.marked_ut) {
+        buffer[length++] = 'Z';
+    }
+    const std::string_view text(buffer, length);
+    Instant universal = instant;
+    char ut_buffer[instant_text_size];
+    std::string_view ut;
+    if (offset) {
+        (void)universal_instant(instant, input.observer->offset_minutes, universal);
+        ut = std::string_view(ut_buffer, format_instant(universal, ut_buffer));
+    }
+    const planete::JulianDate jd = instant_julian_date(universal);
     planete::InstantRecord record{};
     const planete::Status status = planete::compute_instant(jd, record);
     // The Moon's pole case comes first, also before a fault after it.
@@ -63,7 +100,7 @@ bool compute_row(const Instant& instant, const TableInput& input, BlockOutput& o
                      static_cast<unsigned>(status.location.step));
         output.set_flags(met_fault);
     } else {
-        output.row_written(put_row(output.row_room(), input, text, jd, record));
+        output.row_written(put_row(output.row_room(), input, text, ut, jd, record));
     }
     return output.instant_done();
 }
@@ -85,9 +122,12 @@ void compute_lines(const Task& task, const TableInput& input, BlockOutput& outpu
             continue;
         }
         Instant instant{};
-        const ParseResult result = too_long
-                                       ? fail("linia are mai mult de ", longest_line, " de octeti")
-                                       : parse_instant(line, instant, PresentReading::fresh);
+        ParseResult result = too_long ? fail("linia are mai mult de ", longest_line, " de octeti")
+                                      : parse_instant(line, instant, PresentReading::fresh);
+        if (result.ok && input.observer != nullptr && input.observer->has_offset) {
+            Instant ut{};
+            result = universal_instant(instant, input.observer->offset_minutes, ut);
+        }
         if (!result.ok) {
             std::string text = "planete-tabel: linia " + std::to_string(number) + ": ";
             if (too_long) {

@@ -15,7 +15,9 @@ struct TableInput {
     const InstantRange* range = nullptr;            // the range form: task numbers are k
     const std::vector<Instant>* instants = nullptr; // arguments: task numbers are indexes
     // Neither: each task carries lines of standard input.
-    const ObserverOptions* observer = nullptr; // the observer's columns, if it asks for any
+    const ObserverOptions* observer = nullptr; // the observer's columns, if it asks for any;
+                                               // the offset, the bodies, the horizon
+    bool sexagesimal = false;                  // text: the places in h m s and degrees m s
 };
 
 // The longest line of standard input, in bytes without its line end (LF or
@@ -26,7 +28,10 @@ inline constexpr std::size_t kept_line_bytes = longest_line + 2;
 // The characters of a refused long line that its message quotes.
 inline constexpr std::size_t quoted_long_line = 80;
 
-// Computes the instants of the task in order. An instant gives its row, or
+// Computes the instants of the task in order. With the observer's offset an
+// instant is local time unless it is UT (universal_instant): its row shows it
+// as given (a Z after a date-time given with one) and its UT beside it. An
+// instant gives its row, or
 // the message of its floating fault (flag met_fault); the Moon's pole warning
 // comes before its instant's row; a malformed line gives its message (flag
 // met_bad_input); so does a line longer than longest_line, of which the
