@@ -230,8 +230,8 @@ constexpr OptionSpec options_table[] = {
      .kind = list,
      .choices = body_words,
      .apply = read_bodies,
-     .help = "doar corpurile date, cu numele din CSV (mercur,venus,marte,jupiter,saturn,uranus,"
-             "neptun,soare,luna), in tabel si in --events"},
+     .help = "doar corpurile date, cu numele din CSV, despartite prin virgule: mercur, venus, "
+             "marte, jupiter, saturn, uranus, neptun, soare, luna; in tabel si in --events"},
     {.id = above_horizon,
      .name = "--above-horizon",
      .takes = nothing,

@@ -48,12 +48,13 @@ inline constexpr std::array<Column<InstantRecord>, 6> table = {{
 } // namespace record_columns
 
 // Most bytes of one CSV row and of one text block (whatever the values): the
-// instant (with a Z), its UT and the Julian date, then the columns.
+// instant, its UT and the Julian date, then the columns. (A Z written after
+// a date-time stays far within the instant's room, which is a Julian date's.)
 inline constexpr std::size_t csv_row_size =
-    instant_text_size + 1 + 1 + instant_text_size + 1 + shortest_size +
+    instant_text_size + 1 + instant_text_size + 1 + shortest_size +
     csv_columns_size(Columns<planete::InstantRecord>(record_columns::table)) + 1;
 inline constexpr std::size_t text_block_size =
-    (instant_text_size + 1 + 5 + instant_text_size + 5 + fixed_size(9) + 1) +
+    (instant_text_size + 5 + instant_text_size + 5 + fixed_size(9) + 1) +
     (8 + text_heading_size(Columns<planete::InstantRecord>(record_columns::table)) + 1) +
     text_lines_size(Columns<planete::InstantRecord>(record_columns::table)) + 1;
 inline constexpr std::size_t row_size =

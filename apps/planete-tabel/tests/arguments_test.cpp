@@ -10,9 +10,10 @@
 
 namespace {
 
+// The instant, with a Z when it was marked UT.
 std::string instant_text(const Instant& instant) {
     char buffer[instant_text_size];
-    return std::string(buffer, format_instant(instant, buffer));
+    return std::string(buffer, format_instant(instant, buffer)) + (instant.marked_ut ? "Z" : "");
 }
 
 std::string number_text(double value) {
@@ -75,7 +76,7 @@ std::string summary(const Options& options) {
     if (observer.events) {
         add("events", "yes");
     }
-    if (observer.offset_minutes != unset.observer.offset_minutes) {
+    if (observer.has_offset || observer.offset_minutes != unset.observer.offset_minutes) {
         add("offset", std::to_string(observer.offset_minutes));
     }
     if (observer.atmosphere.pressure != unset.observer.atmosphere.pressure) {
@@ -86,6 +87,21 @@ std::string summary(const Options& options) {
     }
     if (observer.phases) {
         add("phases", "yes");
+    }
+    std::string bodies;
+    for (const planete::Body body : planete::all_bodies) {
+        if (observer.bodies.has(body)) {
+            bodies.append(bodies.empty() ? "" : ",").append(name_of(body).column);
+        }
+    }
+    if (bodies != "mercur,venus,marte,jupiter,saturn,uranus,neptun,soare,luna") {
+        add("bodies", bodies);
+    }
+    if (observer.above_horizon) {
+        add("above-horizon", "yes");
+    }
+    if (options.sexagesimal) {
+        add("sexagesimal", "yes");
     }
     return text;
 }
@@ -150,6 +166,23 @@ const AcceptedCase accepted_cases[] = {
      DAYS_ASKED " place=45,23,0 events=yes offset=120"},
     {{"--utc-offset=-03:30", "--events", "--loc", "45,23", DAYS},
      DAYS_ASKED " place=45,23,0 events=yes offset=-210"},
+    // The offset in the table: the instants stay as typed, a range runs in
+    // the time of its first end.
+    {{"--utc-offset", "+02:00", "2026-12-25 20:00", "2026-12-25T18:00Z", "JD2461400"},
+     "instant=2026-12-25T20:00:00 instant=2026-12-25T18:00:00Z instant=JD2461400 offset=120"},
+    {{"--fus=+00:00", "JD1"}, "instant=JD1 offset=0"},
+    {{"--fus", "+02:00", "--from", "2026-12-25T20:00", "--to", "2026-12-25T19:00Z", "--step", "1h"},
+     "range=yes from=2026-12-25T20:00:00 to=2026-12-25T21:00:00 step=3600000000 offset=120"},
+    {{"--fus", "+02:00", "--from", "2026-12-25T18:00Z", "--to", "2026-12-26 01:00", "--step", "1h"},
+     "range=yes from=2026-12-25T18:00:00Z to=2026-12-25T23:00:00Z step=3600000000 offset=120"},
+    {{"--fus", "-01:00", "32767-12-31T22:59"}, "instant=32767-12-31T22:59:00 offset=-60"},
+    // The bodies, the horizon, the sexagesimal form; blanks after the commas.
+    {{"--bodies", "luna,marte, mercur", "JD1"}, "instant=JD1 bodies=mercur,marte,luna"},
+    {{"--bodies=soare", "--events", "--loc", "45, 23", DAYS},
+     DAYS_ASKED " place=45,23,0 events=yes bodies=soare"},
+    {{"--loc", "46.77,  23.59, 360", "--above-horizon", "JD1"},
+     "instant=JD1 place=46.77,23.59,360 above-horizon=yes"},
+    {{"--format", "text", "--sexagesimal", "JD1"}, "format=text instant=JD1 sexagesimal=yes"},
     {{"--evenimente", "--location", "45,23", "--pressure", "900", DAYS},
      DAYS_ASKED " place=45,23,0 events=yes pressure=900"},
 };
@@ -277,10 +310,66 @@ const RefusedCase refused_cases[] = {
      "fusul este intre -14:00 si +14:00"},
     // How they go together: an option not typed is named in the spelling
     // of the one the message is about.
-    {{"--fus", "+02:00", "JD1"}, "--fus", "merge doar cu --evenimente (tabelul este in UT)"},
-    {{"--utc-offset", "+02:00", "JD1"},
-     "--utc-offset",
-     "merge doar cu --events (tabelul este in UT)"},
+    {{"--fus", "-02:00", "32767-12-31T23:00"},
+     "32767-12-31T23:00:00",
+     "mutat cu fusul, momentul iese din anii -32768 la 32767"},
+    {{"--from", "-32768-01-01T01:00", "--to", "-32768-01-01T03:00", "--step", "1h", "--utc-offset",
+      "+02:00"},
+     "--from",
+     "mutat cu fusul, momentul iese din anii -32768 la 32767"},
+    {{"--fus", "+02:00", "--from", "32767-12-31T12:00", "--to", "32767-12-31T22:30Z", "--step",
+      "1h"},
+     "--to",
+     "mutat cu fusul, momentul iese din anii -32768 la 32767"},
+    {{"--loc", "x,1", "JD1"},
+     "x,1",
+     "latitudinea: grade zecimale cu semn (46.77, -33.5) sau fara semn, cu N sau S dupa "
+     "(46.77N)"},
+    {{"--loc", "1, 2W,", "JD1"},
+     "1, 2W,",
+     "inaltimea: metri, un numar zecimal cu semn optional (360, -12.5)"},
+    {{"--location", "1, 2EW", "JD1"},
+     "1, 2EW",
+     "longitudinea: grade zecimale cu semn (23.59, -70.25) sau fara semn, cu E, W sau V dupa "
+     "(23.59E)"},
+    {{"--loc", "1 ,2", "JD1"},
+     "1 ,2",
+     "latitudinea: grade zecimale cu semn (46.77, -33.5) sau fara semn, cu N sau S dupa "
+     "(46.77N)"},
+    {{"--bodies", "marte,pluto", "JD1"},
+     "marte,pluto",
+     "corp necunoscut 'pluto'; corpurile sunt "
+     "mercur,venus,marte,jupiter,saturn,uranus,neptun,soare,luna"},
+    {{"--bodies", "Luna", "JD1"},
+     "Luna",
+     "corp necunoscut 'Luna'; corpurile sunt "
+     "mercur,venus,marte,jupiter,saturn,uranus,neptun,soare,luna"},
+    {{"--bodies", "luna,,soare", "JD1"},
+     "luna,,soare",
+     "lipseste numele unui corp; corpurile sunt "
+     "mercur,venus,marte,jupiter,saturn,uranus,neptun,soare,luna"},
+    {{"--bodies=", "JD1"},
+     "",
+     "lipseste numele unui corp; corpurile sunt "
+     "mercur,venus,marte,jupiter,saturn,uranus,neptun,soare,luna"},
+    {{"--bodies", "luna, soare,luna", "JD1"},
+     "luna, soare,luna",
+     "corpul 'luna' apare de doua ori"},
+    {{"--bodies", "luna", "--bodies", "soare", "JD1"}, "--bodies", "optiunea apare de doua ori"},
+    {{"--above-horizon", "JD1"}, "--above-horizon", "orizontul este al unui loc: cere --location"},
+    {{"--above-horizon=1", "--loc", "0,0", "JD1"},
+     "--above-horizon=1",
+     "optiunea nu primeste valoare"},
+    {{"--events", "--loc", "0,0", DAYS, "--above-horizon"},
+     "--above-horizon",
+     "alege randurile tabelului, nu evenimentele"},
+    {{"--sexagesimal", "JD1"}, "--sexagesimal", "merge doar cu --format text, in tabel"},
+    {{"--format", "csv", "--sexagesimal", "JD1"},
+     "--sexagesimal",
+     "merge doar cu --format text, in tabel"},
+    {{"--format", "text", "--sexagesimal", "--evenimente", "--loc", "0,0", DAYS},
+     "--sexagesimal",
+     "merge doar cu --format text, in tabel"},
     {{"--presiune", "900", "JD1"},
      "--presiune",
      "refractia schimba doar altitudinile, care cer --loc"},

@@ -50,7 +50,9 @@ TEST(OptionTable, EverySpellingFindsItsOptionAndNoneIsTakenTwice) {
         }
         EXPECT_EQ(spec.takes == Takes::value, spec.kind != ValueKind::none) << spec.name;
         EXPECT_EQ(spec.takes == Takes::value, !spec.value_name.empty()) << spec.name;
-        EXPECT_EQ(spec.kind == ValueKind::choice, !spec.choices.empty()) << spec.name;
+        EXPECT_EQ(spec.kind == ValueKind::choice || spec.kind == ValueKind::list,
+                  !spec.choices.empty())
+            << spec.name;
     }
     for (const char* stranger : {"", "-", "--", "--lo", "--Location", "--location=", "-H"}) {
         EXPECT_EQ(find_option(stranger), nullptr) << stranger;

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "apps/planete-tabel/observer_columns.hpp"
@@ -185,9 +186,9 @@ void fill(double value, planete::InstantRecord& record, ObserverColumns& columns
 
 // The rows of the longest instant text with the widest numbers a double has
 // (the largest magnitudes with every decimal, the longest shortest forms),
-// in CSV and in text, with and without the observer's columns: none writes
-// past its bound, and the longest CSV row and the longest observer's columns
-// are their bounds themselves.
+// in CSV and in text, with and without the UT beside the instant and the
+// observer's columns: none writes past its bound, and the longest CSV row
+// and the longest observer's columns are their bounds themselves.
 TEST(TabelRowOutput, NoRowWritesPastItsBound) {
     const double extremes[] = {std::numeric_limits<double>::max(),
                                -std::numeric_limits<double>::max(),
@@ -206,9 +207,11 @@ TEST(TabelRowOutput, NoRowWritesPastItsBound) {
         planete::InstantRecord record{};
         ObserverColumns columns{};
         fill(value, record, columns);
-        for (const bool csv : {true, false}) {
-            char* end = csv ? put_csv_row(row.data(), instant, jd, record)
-                            : put_text_block(row.data(), instant, jd, record);
+        for (const auto& [csv, ut] : {std::pair{true, false}, std::pair{true, true},
+                                      std::pair{false, false}, std::pair{false, true}}) {
+            const std::string_view ut_text = ut ? std::string_view(instant) : std::string_view{};
+            char* end = csv ? put_csv_row(row.data(), instant, jd, record, ut_text)
+                            : put_text_block(row.data(), instant, jd, record, ut_text);
             const auto size = static_cast<std::size_t>(end - row.data());
             EXPECT_LE(size, csv ? csv_row_size : text_block_size)
                 << value << (csv ? " csv" : " text");
