@@ -20,7 +20,8 @@ const SexagesimalCase cases[] = {
     {12.5, Sexagesimal::hours, 10, "12 30 00.0"},
     {18.268611, Sexagesimal::hours, 10, "18 16 07.0"}, // 18h 16m 06.9996s
     {1.999999, Sexagesimal::hours, 10, "02 00 00.0"},  // 59.9964 s carries to the hour
-    {5.9833319, Sexagesimal::hours, 10, "05 58 59.9"}, // 59.9948 s stays below the minute
+    {5.9833167, Sexagesimal::hours, 10, "05 58 59.9"}, // 59.94 s stays below the minute
+    {5.9833319, Sexagesimal::hours, 10, "05 59 00.0"}, // 59.9948 s is 60.0: the next minute
     {23.99999, Sexagesimal::hours, 10, "00 00 00.0"},  // 24 hours are the day's start
     {-0.5, Sexagesimal::hours, 10, "23 30 00.0"},
     {12.5, Sexagesimal::hours, 12, "  12 30 00.0"},
