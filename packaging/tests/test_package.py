@@ -71,6 +71,7 @@ def expected_files():
     cmake = f"./usr/{LIBDIR}/cmake/planete/"
     return sorted(
         ["./usr/bin/planete", "./usr/bin/planete-tabel"]
+        + ["./usr/share/bash-completion/completions/planete-tabel"]
         + [f"./usr/share/man/man1/{page}.1.gz" for page in MAN_PAGES]
         + [f"./usr/include/planete/{h}" for h in source_files("include/planete")]
         + [f"./usr/{LIBDIR}/libplanete.a", f"./usr/{LIBDIR}/pkgconfig/planete.pc"]
