@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "apps/planete-tabel/option_table.hpp"
 
@@ -62,16 +63,16 @@ bool read_option(int argc, const char* const* argv, int& i, Options& options, Gi
 // With an offset: every instant given must have a UT within the calendar,
 // and a range runs in the time of its first end (the other end brought to
 // it: a Z end to local time, or a local end to UT).
-bool apply_offset(Options& options, const GivenOptions& given, UsageError& error) {
+// A refusal names an instant as it was typed.
+bool apply_offset(Options& options, const std::vector<std::string_view>& typed,
+                  const GivenOptions& given, UsageError& error) {
     using enum OptionId;
     const int offset = options.observer.offset_minutes;
     Instant ut{};
-    for (const Instant& instant : options.instants) {
-        const ParseResult result = universal_instant(instant, offset, ut);
+    for (std::size_t i = 0; i < options.instants.size(); ++i) {
+        const ParseResult result = universal_instant(options.instants[i], offset, ut);
         if (!result.ok) {
-            char text[instant_text_size];
-            return refuse(error, std::string_view(text, format_instant(instant, text)),
-                          result.reason);
+            return refuse(error, typed[i], result.reason);
         }
     }
     if (!given.has(from) || !given.has(to) || !options.range.from.is_civil ||
@@ -95,7 +96,8 @@ bool apply_offset(Options& options, const GivenOptions& given, UsageError& error
 }
 
 // Checks the range parts given: all three or none, and no instants beside them.
-bool finish(Options& options, const GivenOptions& given, UsageError& error) {
+bool finish(Options& options, const std::vector<std::string_view>& typed, const GivenOptions& given,
+            UsageError& error) {
     using enum OptionId;
     if (!check_observer_options(options.observer, given, !options.instants.empty(), options.range,
                                 error)) {
@@ -108,7 +110,7 @@ bool finish(Options& options, const GivenOptions& given, UsageError& error) {
     if (options.observer.events) {
         return true;
     }
-    if (options.observer.has_offset && !apply_offset(options, given, error)) {
+    if (options.observer.has_offset && !apply_offset(options, typed, given, error)) {
         return false;
     }
     const int parts = int{given.has(from)} + int{given.has(to)} + int{given.has(step)};
@@ -148,6 +150,7 @@ bool parse_arguments(int argc, const char* const* argv, Options& options, UsageE
         }
     }
     GivenOptions given;
+    std::vector<std::string_view> typed; // the instants as typed
     bool only_instants = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -157,11 +160,12 @@ bool parse_arguments(int argc, const char* const* argv, Options& options, UsageE
                 return false;
             }
             options.instants.push_back(instant);
+            typed.push_back(arg);
         } else if (arg == "--") {
             only_instants = true;
         } else if (!read_option(argc, argv, i, options, given, error)) {
             return false;
         }
     }
-    return finish(options, given, error);
+    return finish(options, typed, given, error);
 }

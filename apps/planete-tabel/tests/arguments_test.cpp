@@ -310,8 +310,8 @@ const RefusedCase refused_cases[] = {
      "fusul este intre -14:00 si +14:00"},
     // How they go together: an option not typed is named in the spelling
     // of the one the message is about.
-    {{"--fus", "-02:00", "32767-12-31T23:00"},
-     "32767-12-31T23:00:00",
+    {{"--fus", "-02:00", "32767-12-31 23:00"},
+     "32767-12-31 23:00",
      "mutat cu fusul, momentul iese din anii -32768 la 32767"},
     {{"--from", "-32768-01-01T01:00", "--to", "-32768-01-01T03:00", "--step", "1h", "--utc-offset",
       "+02:00"},

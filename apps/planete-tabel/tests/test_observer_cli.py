@@ -417,7 +417,13 @@ ERRORS = [
     (["--presiune", "900", "JD2451545"], "--presiune"),
     (["--temperatura", "20", "JD2451545"], "--temperatura"),
     (["--faze=da", "JD2451545"], "--faze=da"),
-    (["--fus", "+02:00", "JD2451545"], "--fus"),
+    (["--fus", "-02:00", "32767-12-31 23:00"], "32767-12-31 23:00"),
+    (["--loc", "45, 23, x", "JD2451545"], "45, 23, x"),
+    (["--loc", "45,23", "--above-horizon=1", "JD2451545"], "--above-horizon=1"),
+    (["--above-horizon", "JD2451545"], "--above-horizon"),
+    (["--bodies", "marte,pluto", "JD2451545"], "marte,pluto"),
+    (["--bodies", "luna,luna", "JD2451545"], "luna,luna"),
+    (["--sexagesimal", "JD2451545"], "--sexagesimal"),
 ]
 EVENTS = ["--evenimente", "--loc", CLUJ, "--from", "2024-06-21", "--to", "2024-06-22"]
 ERRORS += [
@@ -484,6 +490,107 @@ class EventsOnJobs(unittest.TestCase):
             done = self.run_events(["--jobs", "4", *self.SPANS[0]], stdout=full)
         self.assertEqual((done.returncode, done.stderr),
                          (1, b"planete-tabel: eroare la scrierea iesirii\n"))
+
+
+def text_blocks(out):
+    """The blocks of a text table: per block its first line and its lines."""
+    return [block.split("\n") for block in out.strip("\n").split("\n\n")]
+
+
+class ObserverForms(unittest.TestCase):
+    LOCAL = "2026-12-25 20:00"
+
+    def test_the_offset_makes_every_date_time_local_and_adds_the_ut(self):
+        _, ut_rows, ut_out = table(["--loc", CLUJ, "2026-12-25T18:00", "JD2461400"])
+        runs = [
+            ["--loc", CLUJ, "--fus", "+02:00", self.LOCAL, "JD2461400"],
+            ["--utc-offset=+02:00", "--loc", CLUJ, "2026-12-25T18:00Z", "JD2461400"],
+        ]
+        for args in runs:
+            with self.subTest(args=args):
+                header, rows, _ = table(args)
+                self.assertEqual(header[:3], ["instant", "ut", "jd"])
+                self.assertEqual([r["ut"] for r in rows], ["2026-12-25T18:00:00", "JD2461400"])
+                for row, plain in zip(rows, ut_rows):
+                    self.assertEqual({k: v for k, v in row.items() if k not in ("instant", "ut")},
+                                     {k: v for k, v in plain.items() if k != "instant"})
+        self.assertEqual(table(runs[0])[1][0]["instant"], "2026-12-25T20:00:00")
+        self.assertEqual(table(runs[1])[1][0]["instant"], "2026-12-25T18:00:00Z")
+        # A range and standard input, local too; without the option all is UT.
+        _, rows, _ = table(["--fus", "-03:30", "--from", "2026-12-25T14:30", "--to", "2026-12-25T20:00Z",
+                            "--step", "30m"])
+        self.assertEqual([(r["instant"], r["ut"]) for r in rows],
+                         [("2026-12-25T14:30:00", "2026-12-25T18:00:00"),
+                          ("2026-12-25T15:00:00", "2026-12-25T18:30:00"),
+                          ("2026-12-25T15:30:00", "2026-12-25T19:00:00"),
+                          ("2026-12-25T16:00:00", "2026-12-25T19:30:00"),
+                          ("2026-12-25T16:30:00", "2026-12-25T20:00:00")])
+        code, out, err = run(["--fus", "+02:00"], stdin=b"2026-12-26 01:30\nJD2461400\n")
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual([line.split(",")[:2] for line in out.splitlines()[1:]],
+                         [["2026-12-26T01:30:00", "2026-12-25T23:30:00"], ["JD2461400", "JD2461400"]])
+        code, out, err = run(["--fus", "-02:00"], stdin=b"32767-12-31T23:00\n")
+        self.assertEqual((code, out.count("\n")), (2, 1))
+        self.assertEqual(err, "planete-tabel: linia 1: 32767-12-31T23:00: mutat cu fusul, momentul iese "
+                              "din anii -32768 la 32767\n")
+        self.assertEqual(run(["2026-12-25T18:00Z"])[1], run(["2026-12-25T18:00"])[1])
+        # In text: a field on the instant's line.
+        code, out, _ = run(["--format", "text", "--fus", "+02:00", self.LOCAL])
+        self.assertTrue(out.startswith("2026-12-25T20:00:00  UT 2026-12-25T18:00:00  JD 2461400.250000000\n"),
+                        out[:80])
+
+    def test_blanks_after_the_commas_of_a_place(self):
+        self.assertEqual(run(["--loc", "46.77, 23.59,  360", "JD2451545"]), run(["--loc", CLUJ, "JD2451545"]))
+
+    def test_the_bodies_asked_for(self):
+        header, all_rows, _ = table(["--loc", CLUJ, "--faze", "2026-12-25T18:00"])
+        header2, rows, _ = table(["--loc", CLUJ, "--faze", "--bodies", "luna,soare, marte", "2026-12-25T18:00"])
+        kept = [c for c in header if c in ("instant", "jd") or c.split("_")[0] in ("marte", "soare", "luna")]
+        self.assertEqual(header2, kept)
+        self.assertEqual(rows[0], {c: all_rows[0][c] for c in kept})
+        code, out, _ = run(["--format", "text", "--loc", CLUJ, "--bodies", "luna,mercur", "JD2451545"])
+        labels = [line.split()[0] for line in out.splitlines()[1:] if line]
+        self.assertEqual(labels, ["corp", "MERCUR", "LUNA", "corp", "MERCUR", "LUNA"])
+        days = ["--loc", CLUJ, "--from", "2024-06-21", "--to", "2024-06-22"]
+        every = events(days)
+        some = events([*days, "--bodies", "soare,luna"])
+        self.assertEqual(some, [r for r in every if r["corp"] in ("soare", "luna")])
+        self.assertTrue(any(r["eveniment"].startswith("amurg") for r in some))
+        self.assertEqual([r for r in events([*days, "--bodies", "marte"]) if r["corp"] != "marte"], [])
+
+    def test_above_the_horizon(self):
+        args = ["--loc", CLUJ, "--faze", "2026-12-25T12:00", "2026-12-26T00:00"]
+        header, plain, _ = table(args)
+        header2, rows, _ = table([*args, "--above-horizon"])
+        self.assertEqual(header2, header)
+        seen = set()
+        for row, whole in zip(rows, plain):
+            for body in BODIES:
+                up = float(whole[f"{body}_alt_grd"]) > 0.0
+                seen.add(up)
+                for column in (c for c in header if c.startswith(body + "_")):
+                    self.assertEqual(row[column], whole[column] if up else "", column)
+        self.assertEqual(seen, {True, False})
+        code, out, _ = run(["--format", "text", *args, "--above-horizon"])
+        for block, whole in zip(text_blocks(out), plain):
+            up = [LABELS[i] for i, b in enumerate(BODIES) if float(whole[f"{b}_alt_grd"]) > 0.0]
+            lines = [line.split()[0] for line in block[1:]]
+            self.assertEqual(lines, ["corp", *up, "corp", *up])
+
+    def test_the_sexagesimal_places_read_back_to_the_decimal_ones(self):
+        _, rows, _ = table(["2026-12-25T18:00", "2024-03-15T00:00"])
+        code, out, err = run(["--format", "text", "--sexagesimal", "2026-12-25T18:00", "2024-03-15T00:00"])
+        self.assertEqual((code, err), (0, ""))
+        for block, row in zip(text_blocks(out), rows):
+            for line, body in zip(block[2:], BODIES):
+                fields = line[8:].split()
+                hh, mm, ss, dd, dm, ds = fields[:6]
+                self.assertRegex(line[8:31], r"^ \d\d \d\d \d\d\.\d   [+-]\d\d \d\d \d\d$")
+                self.assertTrue(int(mm) < 60 and float(ss) < 60 and int(dm) < 60 and int(ds) < 60)
+                hours = int(hh) + int(mm) / 60 + float(ss) / 3600
+                degrees = (int(dd[1:]) + int(dm) / 60 + int(ds) / 3600) * (-1 if dd[0] == "-" else 1)
+                self.assertLessEqual(abs(hours - float(row[f"{body}_alfa_h"])) * 3600, 0.05 + 1e-9)
+                self.assertLessEqual(abs(degrees - float(row[f"{body}_delta_grd"])) * 3600, 0.5 + 1e-9)
 
 
 class Refusals(unittest.TestCase):

@@ -62,6 +62,12 @@ OPTIONS = [
      lambda code, out, err: code == 0 and header(out)[:3] == ["data", "corp", "eveniment"]),
     (["--utc-offset", "--fus"], ["--events", "--location", CLUJ, *DAYS, "{}", "+03:00"],
      ["--events", "--location", CLUJ, *DAYS], DIFFERS),
+    (["--bodies"], ["{}", "luna, marte", INSTANT], [INSTANT],
+     lambda code, out, err: code == 0 and header(out) == [
+         "instant", "jd", "marte_alfa_h", "marte_delta_grd", "marte_magn", "marte_r_ua", "marte_d_ua",
+         "marte_faza_grd", "luna_alfa_h", "luna_delta_grd"]),
+    (["--above-horizon"], ["--location", CLUJ, "{}", INSTANT], ["--location", CLUJ, INSTANT], DIFFERS),
+    (["--sexagesimal"], ["--format", "text", "{}", INSTANT], ["--format", "text", INSTANT], DIFFERS),
     (["--help", "-h"], ["{}", "--bogus"], None,
      lambda code, out, err: code == 0 and out.startswith("Utilizare: planete-tabel")),
     (["--version", "-V"], ["{}", "--bogus"], None,
@@ -69,7 +75,7 @@ OPTIONS = [
 ]
 
 VALUED = {"--format", "--from", "--to", "--step", "--jobs", "--location", "--loc", "--pressure",
-          "--presiune", "--temperature", "--temperatura", "--utc-offset", "--fus"}
+          "--presiune", "--temperature", "--temperatura", "--utc-offset", "--fus", "--bodies"}
 
 
 def spelled(template, spelling, attached):
@@ -111,9 +117,9 @@ class EverySpelling(unittest.TestCase):
 # (the English command line, the 1.0 one, the first line of the message of
 # the English one, of the 1.0 one). The usage lines after it are the same.
 REFUSALS = [
-    (["--utc-offset", "+02:00", "JD1"], ["--fus", "+02:00", "JD1"],
-     "planete-tabel: --utc-offset: merge doar cu --events (tabelul este in UT)",
-     "planete-tabel: --fus: merge doar cu --evenimente (tabelul este in UT)"),
+    (["--utc-offset", "-02:00", "32767-12-31T23:00"], ["--fus", "-02:00", "32767-12-31T23:00"],
+     "planete-tabel: 32767-12-31T23:00: mutat cu fusul, momentul iese din anii -32768 la 32767",
+     "planete-tabel: 32767-12-31T23:00: mutat cu fusul, momentul iese din anii -32768 la 32767"),
     (["--pressure", "900", "JD1"], ["--presiune", "900", "JD1"],
      "planete-tabel: --pressure: refractia schimba doar altitudinile, care cer --location",
      "planete-tabel: --presiune: refractia schimba doar altitudinile, care cer --loc"),
