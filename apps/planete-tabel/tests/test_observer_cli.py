@@ -585,7 +585,7 @@ class ObserverForms(unittest.TestCase):
             for line, body in zip(block[2:], BODIES):
                 fields = line[8:].split()
                 hh, mm, ss, dd, dm, ds = fields[:6]
-                self.assertRegex(line[8:31], r"^ \d\d \d\d \d\d\.\d   [+-]\d\d \d\d \d\d$")
+                self.assertRegex(line[8:32], r"^ \d\d \d\d \d\d\.\d    [+-]\d\d \d\d \d\d$")
                 self.assertTrue(int(mm) < 60 and float(ss) < 60 and int(dm) < 60 and int(ds) < 60)
                 hours = int(hh) + int(mm) / 60 + float(ss) / 3600
                 degrees = (int(dd[1:]) + int(dm) / 60 + int(ds) / 3600) * (-1 if dd[0] == "-" else 1)
