@@ -61,6 +61,7 @@ constexpr const char* help_text =
     "        JD 1721057.5, iar 29 februarie exista in anii -3, -7, ...\n"
     "        (-0003-02-29 da, -0004-02-29 nu). Intre data si ora poate sta\n"
     "        un spatiu in loc de T (\"2026-12-25 18:00\"); Z la sfarsit: UT.\n"
+    "        Cu --utc-offset o data si ora fara Z este ora locala.\n"
     "        now sau acum: momentul de acum al ceasului sistemului, in UT (citit\n"
     "        o data pentru argumente si capetele intervalului, la fiecare linie\n"
     "        din intrarea standard).\n"
