@@ -130,7 +130,10 @@ bool finish(Options& options, const Seen& seen, UsageError& error) {
     if (!check_observer_options(options.observer, given, options.range, error)) {
         return false;
     }
-    if (options.observer.events) {
+    if (options.observer.almanac && options.progress == ProgressMode::always) {
+        return refuse(error, "--progress", "--almanac nu are linie de progres");
+    }
+    if (options.observer.events || options.observer.almanac) {
         return true;
     }
     const int parts = int{seen.from} + int{seen.to} + int{seen.step};

@@ -43,6 +43,7 @@ struct Options {
 // at most once and each value also as --option=value; instants as the other arguments
 // (an argument of '-' and a digit is a date-time of a negative year); after
 // "--" every argument is an instant; the observer's options of
-// observer_options.hpp. With --evenimente, --from and --to are the local days
-// (has_range stays false). --help and --version win over the rest.
+// observer_options.hpp. With --evenimente or --almanac, --from and --to are
+// the local days (has_range stays false); --almanac takes no --progress. --help and --version win
+// over the rest.
 bool parse_arguments(int argc, const char* const* argv, Options& options, UsageError& error);

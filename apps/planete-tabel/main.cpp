@@ -10,6 +10,7 @@
 #include "apps/common/informational_output.hpp"
 #include "apps/common/standard_streams.hpp"
 #include "apps/common/terminal_text.hpp"
+#include "apps/planete-tabel/almanac_output.hpp"
 #include "apps/planete-tabel/arguments.hpp"
 #include "apps/planete-tabel/block_scheduler.hpp"
 #include "apps/planete-tabel/day_events_output.hpp"
@@ -237,6 +238,40 @@ int run_table(const Options& options) {
     return exit_code(delivered, writer.flags(), read_error);
 }
 
+// The almanac of the local days from --from to --to: tasks of whole days,
+// which the workers search apart; the library finds the events of adjacent
+// spans as those of their union, so the rows are the same for any number of
+// jobs and any cut.
+int run_almanac(const Options& options) {
+    const AlmanacInput input{options.format,
+                             AlmanacDays{day_number(options.range.from.civil.date),
+                                         day_number(options.range.to.civil.date),
+                                         options.observer.offset_minutes},
+                             almanac_selection(options)};
+    TableWriter writer(ProgressSettings{});
+    std::string heading;
+    write_almanac_heading(heading, options.format);
+    if (!writer.write_output(heading)) {
+        return exit_code(false, 0);
+    }
+    SchedulerSettings settings;
+    settings.jobs = options.jobs > 0 ? options.jobs : std::min(available_cpus(), most_jobs);
+    settings.byte_limit = is_terminal(standard_output) ? 1
+                          : options.block_bytes        ? options.block_bytes
+                                                       : work_sizes(settings.jobs).block_bytes;
+    settings.row_room = almanac_row_room;
+    BlockScheduler scheduler(
+        settings,
+        [&input](const Task& task, BlockOutput& output) {
+            compute_almanac_task(input, task, output);
+        },
+        writer);
+    scheduler.run_numbered(input.days.last - input.days.first + 1, options.task_instants > 0
+                                                                       ? options.task_instants
+                                                                       : almanac_days_per_task);
+    return exit_code(scheduler.finish(), writer.flags());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -256,6 +291,9 @@ int main(int argc, char** argv) {
     if (options.action == Options::Action::version) {
         return write_informational("planete-tabel",
                                    std::string("planete-tabel ") + program_version + "\n");
+    }
+    if (options.observer.almanac) {
+        return run_almanac(options);
     }
     if (options.observer.events) {
         bool fault = false;

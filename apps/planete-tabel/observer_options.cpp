@@ -93,6 +93,8 @@ ObserverOption observer_option(std::string_view name) {
         {"--presiune", ObserverOption::pressure},
         {"--temperatura", ObserverOption::temperature},
         {"--faze", ObserverOption::phases},
+        {"--almanac", ObserverOption::almanac},
+        {"--almanah", ObserverOption::almanac},
     };
     for (const Named& named : options) {
         if (named.name == name) {
@@ -103,7 +105,8 @@ ObserverOption observer_option(std::string_view name) {
 }
 
 bool takes_value(ObserverOption option) {
-    return option != ObserverOption::events && option != ObserverOption::phases;
+    return option != ObserverOption::events && option != ObserverOption::phases &&
+           option != ObserverOption::almanac;
 }
 
 ParseResult parse_place(std::string_view text, planete::ObserverPlace& place) {
@@ -173,6 +176,7 @@ bool apply_observer_option(ObserverOption option, std::string_view name, std::st
                  : option == ObserverOption::offset      ? &options.has_offset
                  : option == ObserverOption::pressure    ? &options.has_pressure
                  : option == ObserverOption::temperature ? &options.has_temperature
+                 : option == ObserverOption::almanac     ? &options.almanac
                                                          : &options.phases;
     if (!take_once(*seen, name, error)) {
         return false;
@@ -193,14 +197,70 @@ bool apply_observer_option(ObserverOption option, std::string_view name, std::st
                                           "temperatura este intre -100 si 60 de grade Celsius"));
     case ObserverOption::events:
     case ObserverOption::phases:
+    case ObserverOption::almanac:
     case ObserverOption::none:
         break;
     }
     return true;
 }
 
+namespace {
+
+// The days of a mode that lists local days: --from and --to, whole days in
+// order, with a day on either side within the calendar (a local day reaches
+// into the UT day before or after it).
+bool check_days(std::string_view mode, const CommandLineParts& parts, const InstantRange& range,
+                UsageError& error) {
+    const std::string name(mode);
+    if (parts.step) {
+        return refuse(error, "--step", name + " merge din zi in zi, fara pas");
+    }
+    if (parts.instants) {
+        return refuse(error, mode, "zilele se dau cu --from si --to, nu ca momente");
+    }
+    if (!parts.from || !parts.to) {
+        return refuse(error, !parts.from ? "--from" : "--to",
+                      "lipseste: " + name + " cere --from si --to");
+    }
+    for (const Instant* end : {&range.from, &range.to}) {
+        if (!is_midnight(*end)) {
+            return refuse(error, end == &range.from ? "--from" : "--to",
+                          "cu " + name + " se dau zile locale: AAAA-LL-ZZ");
+        }
+    }
+    if (day_number(range.to.civil.date) < day_number(range.from.civil.date)) {
+        return refuse(error, "--to", "ziua de sfarsit este inaintea celei de inceput");
+    }
+    if (range.from.civil.date.year == first_year || range.to.civil.date.year == last_year) {
+        return refuse(error, range.from.civil.date.year == first_year ? "--from" : "--to",
+                      "cu " + name + " anii sunt intre -32767 si 32766");
+    }
+    return true;
+}
+
+bool check_almanac_options(const ObserverOptions& options, const CommandLineParts& parts,
+                           const InstantRange& range, UsageError& error) {
+    if (options.events) {
+        return refuse(error, "--evenimente", "nu merge cu --almanac: sunt doua liste diferite");
+    }
+    const char* const table_only = options.has_place         ? "--loc"
+                                   : options.phases          ? "--faze"
+                                   : options.has_pressure    ? "--presiune"
+                                   : options.has_temperature ? "--temperatura"
+                                                             : nullptr;
+    if (table_only != nullptr) {
+        return refuse(error, table_only, "almanahul este geocentric, fara loc si fara aer");
+    }
+    return check_days("--almanac", parts, range, error);
+}
+
+} // namespace
+
 bool check_observer_options(const ObserverOptions& options, const CommandLineParts& parts,
                             const InstantRange& range, UsageError& error) {
+    if (options.almanac) {
+        return check_almanac_options(options, parts, range, error);
+    }
     if (!options.events) {
         if (options.has_offset) {
             return refuse(error, "--fus", "merge doar cu --evenimente (tabelul este in UT)");
@@ -217,31 +277,7 @@ bool check_observer_options(const ObserverOptions& options, const CommandLinePar
     if (options.phases) {
         return refuse(error, "--faze", "fazele sunt coloane ale tabelului, nu evenimente");
     }
-    if (parts.step) {
-        return refuse(error, "--step", "--evenimente merge din zi in zi, fara pas");
-    }
-    if (parts.instants) {
-        return refuse(error, "--evenimente", "zilele se dau cu --from si --to, nu ca momente");
-    }
-    if (!parts.from || !parts.to) {
-        return refuse(error, !parts.from ? "--from" : "--to",
-                      "lipseste: --evenimente cere --from si --to");
-    }
-    for (const Instant* end : {&range.from, &range.to}) {
-        if (!is_midnight(*end)) {
-            return refuse(error, end == &range.from ? "--from" : "--to",
-                          "cu --evenimente se dau zile locale: AAAA-LL-ZZ");
-        }
-    }
-    if (day_number(range.to.civil.date) < day_number(range.from.civil.date)) {
-        return refuse(error, "--to", "ziua de sfarsit este inaintea celei de inceput");
-    }
-    // A local day reaches into the UT day before or after it.
-    if (range.from.civil.date.year == first_year || range.to.civil.date.year == last_year) {
-        return refuse(error, range.from.civil.date.year == first_year ? "--from" : "--to",
-                      "cu --evenimente anii sunt intre -32767 si 32766");
-    }
-    return true;
+    return check_days("--evenimente", parts, range, error);
 }
 
 const char* const observer_options_help =

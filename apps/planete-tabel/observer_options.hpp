@@ -19,7 +19,8 @@ inline constexpr double highest_temperature = 60.0;  // °C
 struct ObserverOptions {
     bool has_place = false; // --loc: altitude and azimuth columns, or the events' place
     planete::ObserverPlace place{0.0, 0.0, 0.0};
-    bool events = false; // --evenimente: the events of each local day instead of the table
+    bool events = false;  // --evenimente: the events of each local day instead of the table
+    bool almanac = false; // --almanac: the almanac of the local days instead of the table
     bool has_offset = false;
     int offset_minutes = 0; // --fus: local time minus UT
     bool has_pressure = false;
@@ -29,11 +30,11 @@ struct ObserverOptions {
 };
 
 // An observer's option, by its name on the command line.
-enum class ObserverOption { none, place, events, offset, pressure, temperature, phases };
+enum class ObserverOption { none, place, events, offset, pressure, temperature, phases, almanac };
 
 ObserverOption observer_option(std::string_view name);
 
-// Whether the option takes a value (--evenimente and --faze do not).
+// Whether the option takes a value (--evenimente, --faze and --almanac do not).
 bool takes_value(ObserverOption option);
 
 // Reads a place: LAT,LON[,HEIGHT] in decimal degrees (north and east
@@ -61,9 +62,12 @@ struct CommandLineParts {
 
 // Checks how the observer's options go with each other and with the rest:
 // --evenimente needs --loc, --from and --to (whole local days, date-times at
-// 0h of one kind) and takes no --step, instants or --faze; --fus only with
-// --evenimente; --presiune and --temperatura only with --loc and not with
-// --evenimente. In the events mode it also checks the range of days.
+// 0h of one kind) and takes no --step, instants or --faze; --almanac (or
+// --almanah) needs --from and --to as days too and takes none of --loc,
+// --faze, --presiune, --temperatura, --evenimente; --fus only with
+// --evenimente or --almanac; --presiune and --temperatura only with --loc
+// and not with --evenimente. In the events and almanac modes it also checks
+// the range of days.
 bool check_observer_options(const ObserverOptions& options, const CommandLineParts& parts,
                             const InstantRange& range, UsageError& error);
 
