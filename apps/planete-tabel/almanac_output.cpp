@@ -311,3 +311,52 @@ planete::AlmanacSelection almanac_selection(const Options& options) {
     (void)options;
     return planete::almanac_everything();
 }
+
+const char* const almanac_options_help =
+    "  --almanac          in loc de tabel: almanahul geocentric al zilelor locale\n"
+    "                     de la --from la --to, ambele incluse (zile AAAA-LL-ZZ\n"
+    "                     din anii -32767 la 32766, fara --step si fara --loc);\n"
+    "                     la fel --almanah\n";
+
+const char* const almanac_help =
+    "Almanahul: un rand pe eveniment, in ordinea timpului. Un eveniment tine de\n"
+    "ziua locala a momentului sau rotunjit la secunda (de la 00:00:00 din --from\n"
+    "la 23:59:59 din --to, ora locala = UT + --fus). CSV: data (ziua locala),ut\n"
+    "(data si ora UT),ora_locala,corp,corp2,eveniment,valoare,unitate,\n"
+    "magnitudine_umbrala,magnitudine_penumbrala,p1_ut,u1_ut,u2_ut,u3_ut,u4_ut,\n"
+    "p4_ut. Evenimentele si valoarea lor:\n"
+    "  luna_noua, primul_patrar, luna_plina, ultimul_patrar: longitudinea Lunii;\n"
+    "  echinoctiu_primavara, solstitiu_vara, echinoctiu_toamna, solstitiu_iarna:\n"
+    "    declinatia Soarelui;\n"
+    "  conjunctie (Marte-Neptun cu Soarele), conjunctie_inferioara,\n"
+    "    conjunctie_superioara (Mercur, Venus): unghiul fata de Soare;\n"
+    "  opozitie (Marte-Neptun): distanta de la Pamant, ua;\n"
+    "  elongatie_maxima_est (seara), elongatie_maxima_vest (dimineata): unghiul;\n"
+    "  statie_retrograda (incepe mersul retrograd), statie_directa: longitudinea;\n"
+    "  periheliu_mediu, afeliu_mediu (ale elementelor medii): distanta de la\n"
+    "    Soare, ua;\n"
+    "  perigeu, apogeu: distanta Lunii, km; nod_ascendent, nod_descendent:\n"
+    "    longitudinea Lunii;\n"
+    "  conjunctie_luna (Luna si planeta din corp2), conjunctie_planete (doua\n"
+    "    planete): unghiul dintre ele;\n"
+    "  eclipsa_penumbrala_luna, eclipsa_partiala_luna, eclipsa_totala_luna, la\n"
+    "    maximul eclipsei: magnitudinea penumbrala, respectiv umbrala (mag), apoi\n"
+    "    ambele magnitudini si contactele P1, U1, U2, U3, U4, P4 in UT (goale\n"
+    "    cele pe care eclipsa nu le are; pe celelalte randuri coloanele eclipsei\n"
+    "    sunt goale); in text pe doua randuri sub eveniment.\n"
+    "Unghiurile in grade (grd); longitudinile sunt ecliptice, geocentrice, ale\n"
+    "echinoctiului adevarat al datei. Fata de python3-ephem in 1900-2100 un\n"
+    "moment poate fi gresit cu pana la: fazele 4.3 min, anotimpurile 7.5 min,\n"
+    "eclipsele 4.3 min (contactele 5.1 min, magnitudinile 0.008), nodurile Lunii\n"
+    "7 min, perigeul si apogeul 9 h, conjunctiile Lunii cu Mercur, Venus, Marte\n"
+    "9 min, cu Jupiter, Saturn, Uranus, Neptun 45, 100, 127, 76 min; evenimentele\n"
+    "lui Mercur 0.6 h, Venus 1.2 h, Marte 2.3 h, Jupiter 0.4 zile, Saturn 0.8,\n"
+    "Uranus 1.1, Neptun 0.9; conjunctiile dintre Mercur, Venus si Marte 0.11\n"
+    "zile, ale unei planete interioare cu una exterioara pana la 7 zile, a doua\n"
+    "planete exterioare pana la 20 de zile; periheliul si afeliul mediu fata de\n"
+    "cele adevarate 0.02 (Mercur), 0.4 (Venus), 0.3 zile (Marte), iar la\n"
+    "Jupiter-Neptun cele adevarate se abat cu saptamani pana la luni. Ca toate\n"
+    "cifrele programului, momentele iau UT drept timp dinamic: azi sunt cu\n"
+    "aproximativ un minut tarzii (Delta T); departe de 1900-2100 erorile cresc.\n"
+    "Cu --jobs zilele se cauta in parti de cate 64 de zile, pe fire diferite;\n"
+    "iesirea este aceeasi pentru orice numar de fire.\n";

@@ -93,3 +93,8 @@ planete::AlmanacSelection almanac_selection(const Options& options);
 // months, so that a century keeps 256 workers busy while the margin that
 // each task samples beyond its ends stays a few percent of its work.
 inline constexpr std::int64_t almanac_days_per_task = 64;
+
+// The lines of the almanac's options in --help's "Optiuni:" block, and its
+// paragraph after the observer's.
+extern const char* const almanac_options_help;
+extern const char* const almanac_help;

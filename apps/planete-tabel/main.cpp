@@ -30,7 +30,9 @@ constexpr const char* usage_text =
     "           planete-tabel [--format csv|text] < fisier_cu_un_moment_pe_linie\n"
     "           (cu --loc LAT,LON[,H], --faze, --presiune HPA, --temperatura C)\n"
     "           planete-tabel --evenimente --loc LAT,LON[,H] --from ZI --to ZI\n"
-    "                         [--fus +HH:MM] [--format csv|text]\n";
+    "                         [--fus +HH:MM] [--format csv|text]\n"
+    "           planete-tabel --almanac --from ZI --to ZI [--fus +HH:MM]\n"
+    "                         [--format csv|text]\n";
 
 // The keys that end a terminal's input: Ctrl-D on POSIX, Ctrl-Z and Enter in the
 // Windows console.
@@ -284,9 +286,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.action == Options::Action::help) {
-        return write_informational("planete-tabel", std::string(usage_text) + "\n" + help_text +
-                                                        observer_options_help + help_tail + "\n" +
-                                                        observer_help + "\n" + coordinates_help);
+        return write_informational(
+            "planete-tabel", std::string(usage_text) + "\n" + help_text + observer_options_help +
+                                 almanac_options_help + help_tail + "\n" + observer_help + "\n" +
+                                 almanac_help + "\n" + coordinates_help);
     }
     if (options.action == Options::Action::version) {
         return write_informational("planete-tabel",

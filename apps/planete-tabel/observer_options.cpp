@@ -296,8 +296,8 @@ const char* const observer_options_help =
     "                     (zile AAAA-LL-ZZ din anii -32767 la 32766, fara\n"
     "                     --step), la locul din --loc\n"
     "  --fus +HH:MM       ora locala = UT + fus, pentru ziua locala si orele\n"
-    "                     din --evenimente (implicit +00:00, intre -14:00 si\n"
-    "                     +14:00)\n";
+    "                     din --evenimente si --almanac (implicit +00:00, intre\n"
+    "                     -14:00 si +14:00)\n";
 
 const char* const observer_help =
     "Cerul observatorului: altitudinea (cu refractie, daca nu e oprita) si\n"
