@@ -1,27 +1,25 @@
-// How planete-tabel names the bodies: in CSV columns and values, and in text.
+// How planete-tabel names the bodies, in CSV columns and values and in text:
+// the names of the library's table of the bodies.
 #pragma once
 
 #include <array>
+#include <cstddef>
 
-#include <planete/observer.hpp>
+#include <planete/bodies.hpp>
 
 struct BodyName {
     const char* column; // CSV: mercur ... neptun, soare, luna
     const char* label;  // text, as the dialogue names the body
 };
 
-inline constexpr std::array<BodyName, planete::body_count> body_names = {{
-    {"mercur", "MERCUR"},
-    {"venus", "VENUS"},
-    {"marte", "MARTE"},
-    {"jupiter", "JUPITER"},
-    {"saturn", "SATURN"},
-    {"uranus", "URANUS"},
-    {"neptun", "NEPTUN"},
-    {"soare", "SOARELE"},
-    {"luna", "LUNA"},
-}};
+inline constexpr std::array<BodyName, planete::body_count> body_names = [] {
+    std::array<BodyName, planete::body_count> names{};
+    for (const planete::BodyFacts& facts : planete::body_table) {
+        names[planete::body_slot(facts.body)] = BodyName{facts.csv_name, facts.text_name};
+    }
+    return names;
+}();
 
 constexpr const BodyName& name_of(planete::Body body) {
-    return body_names[static_cast<std::size_t>(body) - 1];
+    return body_names[planete::body_slot(body)];
 }

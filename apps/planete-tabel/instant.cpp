@@ -202,10 +202,14 @@ planete::JulianDate instant_julian_date(const Instant& instant) {
     }
     const CivilInstant& c = instant.civil;
     const double second = static_cast<double>(c.microsecond) / 1e6;
-    return planete::julian_date(
-        static_cast<std::int16_t>(c.hour), static_cast<std::int16_t>(c.minute), 0, 0,
-        static_cast<std::int16_t>(c.date.day), static_cast<std::int16_t>(c.date.month),
-        static_cast<std::int16_t>(c.date.year), second);
+    return planete::julian_date(planete::CivilInstant{
+        .year = static_cast<std::int16_t>(c.date.year),
+        .month = static_cast<std::int16_t>(c.date.month),
+        .day = static_cast<std::int16_t>(c.date.day),
+        .hour = static_cast<std::int16_t>(c.hour),
+        .minute = static_cast<std::int16_t>(c.minute),
+        .second = second,
+    });
 }
 
 char* put_date(char* out, const CivilDate& date) {

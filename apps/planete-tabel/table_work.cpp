@@ -10,11 +10,6 @@
 
 namespace {
 
-struct WarningContext {
-    std::string_view instant;
-    BlockOutput* output;
-};
-
 // A message of at most a few hundred bytes, around the instant's text.
 template <class... Values>
 void note_message(BlockOutput& output, std::string_view instant, const char* format,
@@ -26,9 +21,8 @@ void note_message(BlockOutput& output, std::string_view instant, const char* for
     output.note(text);
 }
 
-void report_pole(void* context, std::string_view) {
-    const auto* c = static_cast<const WarningContext*>(context);
-    note_message(*c->output, c->instant,
+void report_pole(BlockOutput& output, std::string_view instant) {
+    note_message(output, instant,
                  "planete-tabel: %.*s: alfa nedefinit pentru Luna (declinatia este +/-90)\n");
 }
 
@@ -54,11 +48,13 @@ char* put_row(char* out, const TableInput& input, std::string_view text, planete
 bool compute_row(const Instant& instant, const TableInput& input, BlockOutput& output) {
     char buffer[instant_text_size];
     const std::string_view text(buffer, format_instant(instant, buffer));
-    WarningContext context{text, &output};
     const planete::JulianDate jd = instant_julian_date(instant);
     planete::InstantRecord record{};
-    const planete::Status status =
-        planete::compute_instant(jd, planete::WarningSink{report_pole, &context}, record);
+    const planete::Status status = planete::compute_instant(jd, record);
+    // The Moon's pole case comes first, also before a fault after it.
+    if (record.moon_right_ascension_undefined) {
+        report_pole(output, text);
+    }
     if (!status.ok()) {
         note_message(output, text,
                      "planete-tabel: %.*s: eroare de calcul %03d (la %04X:%04X); momentul este "

@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <string_view>
 
+#include <planete/bodies.hpp>
 #include <planete/ephemeris.hpp>
 #include <planete/julian_date.hpp>
 
+#include "apps/planete/body_labels.hpp"
 #include "console/console.hpp"
 
 namespace {
 
+using planete::Body;
 using planete::EquatorialPosition;
 using planete::InstantRecord;
 using planete::PlanetIndex;
@@ -32,19 +35,9 @@ constexpr std::array<std::string_view, 10> title_lines = {
 constexpr std::string_view table_heading = "          COORDONATELE ECUATORIALE GEOCENTRICE SINT :";
 constexpr std::string_view table_credit  = "          Valori aproximative, din formule analitice.";
 
-constexpr std::array<std::string_view, planete::planet_count> planet_labels = {
-    "          MERCUR  :  ALFA = ",
-    "          VENUS   :  ALFA = ",
-    "          MARTE   :  ALFA = ",
-    "          JUPITER :  ALFA = ",
-    "          SATURN  :  ALFA = ",
-    "          URANUS  :  ALFA = ",
-    "          NEPTUN  :  ALFA = ",
-};
-constexpr std::string_view sun_label  = "          SOARELE :  ALFA = ";
-constexpr std::string_view moon_label = "          LUNA    :  ALFA = ";
 constexpr std::string_view delta_text = "  DELTA = ";
 constexpr std::string_view magnitude_text = "  MAGN = ";
+constexpr std::string_view moon_warning   = "  alfa nedefinit ! ";
 // clang-format on
 
 struct Answers {
@@ -67,15 +60,16 @@ double ask_real(std::string_view prompt) {
     return value;
 }
 
-void write_warning_line(void*, std::string_view text) { console_write_line(text); }
-
 // The computations of one run, in their fixed order: julian_date, then the rest of
-// the chain; a floating fault ends the run with its report.
-void compute(const Answers& a, InstantRecord& record) {
+// the chain. The Moon's warning line when its right ascension is undefined, also
+// before a fault's report; a floating fault ends the run with its report.
+void compute(const Answers& a, InstantComputation compute_instant, InstantRecord& record) {
     const planete::JulianDate jd =
         planete::julian_date(a.hour, a.minute, 0, 0, a.day, a.month, a.year, a.second);
-    const planete::Status status =
-        planete::compute_instant(jd, planete::WarningSink{write_warning_line, nullptr}, record);
+    const planete::Status status = compute_instant(jd, record);
+    if (record.moon_right_ascension_undefined) {
+        console_write_line(moon_warning);
+    }
     if (!status.ok()) {
         stop_with_error(static_cast<int>(status.fault), status.location);
     }
@@ -93,15 +87,15 @@ void write_table(const InstantRecord& r) {
     console_write_line(table_heading);
     console_write_line("");
     for (const PlanetIndex p : planete::all_planets) {
-        write_position(planet_labels[static_cast<std::size_t>(p) - 1], r.planets[p]);
+        write_position(body_label(p), r.planets[p]);
         console_write(magnitude_text);
         console_write_fixed(r.magnitudes[p], 3, 1);
         console_write_line("");
     }
     console_write_line("");
-    write_position(sun_label, r.sun);
+    write_position(body_label(Body::sun), r.sun);
     console_write_line("");
-    write_position(moon_label, r.moon);
+    write_position(body_label(Body::moon), r.moon);
     console_write_line("");
     console_write_line("");
     console_write_line(table_credit);
@@ -109,7 +103,9 @@ void write_table(const InstantRecord& r) {
 
 } // namespace
 
-void run_dialogue() {
+void run_dialogue() { run_dialogue(planete::compute_instant); }
+
+void run_dialogue(InstantComputation compute_instant) {
     console_clear();
     for (std::string_view line : title_lines) {
         console_write_line(line);
@@ -127,7 +123,7 @@ void run_dialogue() {
     answers.second = ask_real("               SECUNDA = ");
 
     InstantRecord record{};
-    compute(answers, record);
+    compute(answers, compute_instant, record);
     write_table(record);
     console_skip_line();
     end_program(0);

@@ -15,42 +15,13 @@
 // fault happens: the first ones are met a hundred millennia from 2000.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include <planete/bodies.hpp>
 #include <planete/julian_date.hpp>
 
 namespace planete {
-
-// The seven planets in the order of every planet table and of the printed rows.
-enum class PlanetIndex : int {
-    mercury = 1,
-    venus = 2,
-    mars = 3,
-    jupiter = 4,
-    saturn = 5,
-    uranus = 6,
-    neptune = 7,
-};
-
-inline constexpr int planet_count = 7;
-
-// Every planet in PlanetIndex order, for loops over a table.
-inline constexpr std::array<PlanetIndex, planet_count> all_planets = {
-    PlanetIndex::mercury, PlanetIndex::venus,  PlanetIndex::mars,   PlanetIndex::jupiter,
-    PlanetIndex::saturn,  PlanetIndex::uranus, PlanetIndex::neptune};
-
-// A fixed table with one slot per planet, indexed by PlanetIndex.
-template <class T> struct PlanetTable {
-    std::array<T, planet_count> slot{};
-
-    constexpr T& operator[](PlanetIndex p) { return slot[static_cast<std::size_t>(p) - 1]; }
-    constexpr const T& operator[](PlanetIndex p) const {
-        return slot[static_cast<std::size_t>(p) - 1];
-    }
-};
 
 // Right ascension in decimal hours [0, 24) and declination in decimal
 // degrees [−90, 90].
@@ -74,6 +45,9 @@ struct InstantRecord {
     PlanetTable<double> magnitudes;          // apparent visual magnitudes
     PlanetTable<PlanetGeometry> geometry;    // r, Δ, phase angle
     EquatorialPosition moon;                 // geocentric
+    // The sine of the Moon's declination was exactly ±1 (its right ascension
+    // is then undefined, and computed all the same).
+    bool moon_right_ascension_undefined;
 };
 
 // The number of a floating fault; none when there was none.
@@ -121,14 +95,20 @@ struct WarningSink {
 //   7. the Moon's right ascension divided by 15, into hours.
 // Step 1 of that order, julian_date, is the caller's: jd is its result.
 //   jd: the instant (days), universal time.
-//   warnings: receives "  alfa nedefinit ! " when the sine of the Moon's
-//   declination is exactly ±1 (the right ascension is then computed all the
-//   same); called at most once, during step 6.
 //   record: every field written when the result is ok; after a fault, the
 //   fields of the steps before it hold their values and the others are
-//   unspecified.
+//   unspecified, except moon_right_ascension_undefined, which is always
+//   written: true when step 6 found the sine of the Moon's declination
+//   exactly ±1, also when a later step faulted; false otherwise.
 //   Returns: the first floating fault (see the error model above), or none.
-// Keeps no state and allocates nothing when no fault happens.
+// Writes nothing anywhere but into record; keeps no state and allocates
+// nothing when no fault happens.
+[[nodiscard]] Status compute_instant(JulianDate jd, InstantRecord& record) noexcept;
+
+// The same computation, with the Moon's warning line of the program planete:
+//   warnings: receives "  alfa nedefinit ! " when the computation sets
+//   record.moon_right_ascension_undefined (also before a fault of a later
+//   step); called at most once, after the computation and before the return.
 [[nodiscard]] Status compute_instant(JulianDate jd, const WarningSink& warnings,
                                      InstantRecord& record) noexcept;
 

@@ -42,4 +42,23 @@ JulianDate julian_date(std::int16_t hour, std::int16_t minute, std::int16_t zone
                        std::int16_t daylight, std::int16_t day, std::int16_t month,
                        std::int16_t year, double second) noexcept;
 
+// A civil date and a universal time by name, in the order of ISO 8601. Give
+// it with designated initialisers, which C++ refuses in another order (g++
+// with an error, clang++ with a warning), so that a day and a month cannot
+// change places unseen:
+//   julian_date(CivilInstant{.year = 2000, .month = 1, .day = 1, .hour = 12})
+// Fields left out are 0. No field is range-tested (as for julian_date).
+struct CivilInstant {
+    std::int16_t year = 0;
+    std::int16_t month = 0;
+    std::int16_t day = 0;
+    std::int16_t hour = 0;
+    std::int16_t minute = 0;
+    double second = 0.0;
+};
+
+// Julian date of a civil instant in universal time: julian_date(hour,
+// minute, 0, 0, day, month, year, second), the same value to the bit.
+JulianDate julian_date(const CivilInstant& instant) noexcept;
+
 } // namespace planete

@@ -19,46 +19,12 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 
+#include <planete/bodies.hpp>
 #include <planete/ephemeris.hpp>
 #include <planete/julian_date.hpp>
 
 namespace planete {
-
-// The seven planets in their table order, then the Sun and the Moon: the
-// order of the printed rows.
-enum class Body : int {
-    mercury = 1,
-    venus = 2,
-    mars = 3,
-    jupiter = 4,
-    saturn = 5,
-    uranus = 6,
-    neptune = 7,
-    sun = 8,
-    moon = 9,
-};
-
-inline constexpr int body_count = 9;
-
-inline constexpr std::array<Body, body_count> all_bodies = {
-    Body::mercury, Body::venus,   Body::mars, Body::jupiter, Body::saturn,
-    Body::uranus,  Body::neptune, Body::sun,  Body::moon};
-
-// True for Mercury to Neptune.
-constexpr bool is_planet(Body body) { return static_cast<int>(body) <= 7; }
-
-// The planet table's index of a planet body.
-constexpr PlanetIndex planet_of(Body body) { return static_cast<PlanetIndex>(body); }
-
-// A fixed table with one slot per body, indexed by Body.
-template <class T> struct BodyTable {
-    std::array<T, body_count> slot{};
-
-    constexpr T& operator[](Body b) { return slot[static_cast<std::size_t>(b) - 1]; }
-    constexpr const T& operator[](Body b) const { return slot[static_cast<std::size_t>(b) - 1]; }
-};
 
 // Where the observer stands.
 struct ObserverPlace {
@@ -240,9 +206,7 @@ struct PhaseRecord {
 //      Sun's and Δ the Moon's distance (R⊕ / sin π);
 //   3. a planet's illuminated fraction from its phase angle of the record;
 //   4. apparent diameters 2·arcsin(radius / distance) from the equatorial
-//      radii: Mercury 2440.53, Venus 6051.8, Mars 3396.19, Jupiter 71492,
-//      Saturn 60268, Uranus 25559, Neptune 24764 km (IAU WGCCRE 2015), the
-//      Sun 695700 km (IAU 2015 nominal), the Moon 1737.4 km.
+//      radii of body_table (<planete/bodies.hpp>).
 // Sources: Meeus, Astronomical Algorithms, ch. 41 and 48.
 // Limits: geocentric (the Moon's elongation from a place differs by up to
 // 1°); Saturn's rings are not part of its diameter nor of its fraction.

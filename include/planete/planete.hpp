@@ -3,6 +3,7 @@
 #pragma once
 
 #include <planete/almanac.hpp>
+#include <planete/bodies.hpp>
 #include <planete/ephemeris.hpp>
 #include <planete/julian_date.hpp>
 #include <planete/observer.hpp>

@@ -150,8 +150,6 @@ struct PartSearch {
     }
 };
 
-Body body_of(PlanetIndex p) { return static_cast<Body>(p); }
-
 // A crossing of zero by a quantity, found between samples k and k + 1.
 struct Found {
     double jd;
@@ -308,7 +306,7 @@ void search_seasons(PartSearch& search) {
 }
 
 void search_planet(PartSearch& search, PlanetIndex p) {
-    const Body body = body_of(p);
+    const Body body = p;
     const bool inner = p == PlanetIndex::mercury || p == PlanetIndex::venus;
     const Quantity conjunction{Measure::planet_sun, p, p, 0.0};
     crossings(search.samples, conjunction, false, [&](Found f) {
@@ -390,7 +388,7 @@ void search_moon_conjunctions(PartSearch& search, PlanetIndex p) {
     const Quantity quantity{Measure::moon_planet, p, p, 0.0};
     crossings(search.samples, quantity, false, [&](Found f) {
         const AlmanacPlaces places = places_at(f.jd, needs_of(quantity));
-        search.add(AlmanacKind::moon_conjunction, Body::moon, body_of(p), f.jd,
+        search.add(AlmanacKind::moon_conjunction, Body::moon, p, f.jd,
                    separation(places.moon, places.planets[p]));
     });
 }
@@ -399,7 +397,7 @@ void search_planet_conjunctions(PartSearch& search, PlanetIndex p, PlanetIndex q
     const Quantity quantity{Measure::planet_planet, p, q, 0.0};
     crossings(search.samples, quantity, true, [&](Found f) {
         const AlmanacPlaces places = places_at(f.jd, needs_of(quantity));
-        search.add(AlmanacKind::planet_conjunction, body_of(p), body_of(q), f.jd,
+        search.add(AlmanacKind::planet_conjunction, p, q, f.jd,
                    separation(places.planets[p], places.planets[q]));
     });
 }
@@ -446,7 +444,7 @@ void search_part(double start, double end, const AlmanacSelection& selection, do
     needs.moon = moon_events || moon_conjunctions;
     int planets_wanted = 0;
     for (const PlanetIndex p : all_planets) {
-        needs.planets[p] = bodies[body_of(p)] && (planet_events || pairs || moon_conjunctions);
+        needs.planets[p] = bodies[p] && (planet_events || pairs || moon_conjunctions);
         planets_wanted += needs.planets[p] ? 1 : 0;
     }
     // The samples: on the grid of whole days, from margin_samples before the

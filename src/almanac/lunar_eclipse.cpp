@@ -6,7 +6,6 @@
 #include "common/angles.hpp"
 #include "common/distances.hpp"
 #include "common/root_search.hpp"
-#include "observer/body_radii.hpp"
 #include "sun/sun_position.hpp"
 
 namespace planete {
@@ -35,13 +34,15 @@ double round_to_second(double jd) { return std::round((jd + 0.5) * 86400.0) / 86
 void shadow_geometry(const AlmanacPlaces& places, ShadowGeometry& shadow) {
     const double sun_km = places.sun.distance * astronomical_unit_km;
     const double sun_parallax = arcsine_degrees(earth_radius_km / sun_km);
-    const double sun_semidiameter = arcsine_degrees(body_radius_km[Body::sun] / sun_km);
+    const double sun_semidiameter =
+        arcsine_degrees(body_facts(Body::sun).equatorial_radius_km / sun_km);
     const double moon_km = places.moon.distance * astronomical_unit_km;
     const EclipticPlace axis{places.sun.longitude + sun_aberration + 180.0, 0.0, 0.0};
     shadow.gamma = separation(places.moon, axis);
     shadow.umbra = shadow_enlargement * places.moon_parallax + sun_parallax - sun_semidiameter;
     shadow.penumbra = shadow_enlargement * places.moon_parallax + sun_parallax + sun_semidiameter;
-    shadow.moon_semidiameter = arcsine_degrees(body_radius_km[Body::moon] / moon_km);
+    shadow.moon_semidiameter =
+        arcsine_degrees(body_facts(Body::moon).equatorial_radius_km / moon_km);
 }
 
 void shadow_at(double jd, ShadowGeometry& shadow) {

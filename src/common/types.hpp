@@ -37,6 +37,6 @@ struct PlanetElements {
 };
 
 // The slot of planet p in a table of planet_count entries: 0 for Mercury.
-constexpr std::size_t slot_of(PlanetIndex p) { return static_cast<std::size_t>(p) - 1; }
+constexpr std::size_t slot_of(PlanetIndex p) { return body_slot(p); }
 
 } // namespace planete

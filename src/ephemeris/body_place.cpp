@@ -11,20 +11,21 @@
 
 namespace planete {
 
-void moon_place(JulianDate jd, const WarningSink& warnings, EquatorialPosition& place) {
+void moon_place(JulianDate jd, EquatorialPosition& place, bool& right_ascension_undefined) {
     double longitude = 0.0;
     double latitude = 0.0;
     moon_ecliptic(jd, longitude, latitude);
-    moon_equatorial(jd, longitude, latitude, place, warnings);
+    moon_equatorial(jd, longitude, latitude, place, right_ascension_undefined);
     place.right_ascension = place.right_ascension / 15.0;
 }
 
 double sun_distance(const SunVector& sun) { return std::hypot(sun.x, sun.y, sun.z); }
 
-void body_place(Body body, JulianDate jd, const WarningSink& warnings, BodyPlace& place) {
+void body_place(Body body, JulianDate jd, BodyPlace& place) {
     if (body == Body::moon) {
-        // 3.
-        moon_place(jd, warnings, place.position);
+        // 3. The pole case matters to no search of a day or a span.
+        bool right_ascension_undefined = false;
+        moon_place(jd, place.position, right_ascension_undefined);
         place.distance = moon_distance(jd);
         return;
     }

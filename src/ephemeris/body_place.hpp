@@ -26,17 +26,16 @@ struct BodyPlace {
 //      by 15); its distance from the horizontal parallax, R⊕ / sin π
 //      (moon_horizontal_parallax).
 //   jd: the instant (days).
-//   warnings: receives moon_equatorial's pole line (the Moon only); a null
-//   sink drops it.
 //   place: written in full.
 // Faults: those of the routines it calls (FloatingFault); internal, so the
 // callers of the library see them as a Status.
-void body_place(Body body, JulianDate jd, const WarningSink& warnings, BodyPlace& place);
+void body_place(Body body, JulianDate jd, BodyPlace& place);
 
 // The Moon's geocentric place of the date, right ascension in hours: moon_ecliptic,
 // moon_equatorial, then the right ascension divided by 15 (compute_instant's steps
-// 5 to 7).
-void moon_place(JulianDate jd, const WarningSink& warnings, EquatorialPosition& place);
+// 5 to 7). right_ascension_undefined: moon_equatorial's, set before a fault of
+// its last step.
+void moon_place(JulianDate jd, EquatorialPosition& place, bool& right_ascension_undefined);
 
 // The Sun's distance, AU: the length of its vector, by hypot, which cannot overflow
 // where the squares would, so that it adds no fault of its own.

@@ -3,13 +3,15 @@
 #include "common/fp_fault.hpp"
 #include "common/types.hpp"
 #include "ephemeris/body_place.hpp"
+#include "ephemeris/moon_pole_warning.hpp"
 #include "planets/planet_elements.hpp"
 #include "planets/planet_position.hpp"
 #include "sun/sun_position.hpp"
 
 namespace planete {
 
-Status compute_instant(JulianDate jd, const WarningSink& warnings, InstantRecord& record) noexcept {
+Status compute_instant(JulianDate jd, InstantRecord& record) noexcept {
+    record.moon_right_ascension_undefined = false;
     try {
         fp_clear_flags();
         // 2. The Sun.
@@ -26,11 +28,23 @@ Status compute_instant(JulianDate jd, const WarningSink& warnings, InstantRecord
         }
         // 5. to 7. The Moon in ecliptic, then equatorial coordinates, its right
         // ascension in hours.
-        moon_place(jd, warnings, record.moon);
+        moon_place(jd, record.moon, record.moon_right_ascension_undefined);
     } catch (const FloatingFault& fault) {
         return Status{fault.number, fault.location};
     }
     return Status{FaultNumber::none, {}};
+}
+
+Status compute_instant(JulianDate jd, const WarningSink& warnings, InstantRecord& record) noexcept {
+    const Status status = compute_instant(jd, record);
+    report_moon_pole(record, warnings);
+    return status;
+}
+
+void report_moon_pole(const InstantRecord& record, const WarningSink& warnings) {
+    if (record.moon_right_ascension_undefined && warnings.write_line != nullptr) {
+        warnings.write_line(warnings.context, moon_pole_warning);
+    }
 }
 
 } // namespace planete

@@ -9,7 +9,7 @@
 namespace planete {
 
 void moon_equatorial(JulianDate jd, double longitude, double latitude, EquatorialPosition& position,
-                     const WarningSink& warnings) {
+                     bool& right_ascension_undefined) {
     // 1. Obliquity, latitude and longitude in radians.
     const double epsilon = radians(mean_obliquity(jd));
     const double beta = radians(latitude);
@@ -18,9 +18,7 @@ void moon_equatorial(JulianDate jd, double longitude, double latitude, Equatoria
     const double s =
         std::cos(epsilon) * std::sin(beta) + std::sin(epsilon) * std::cos(beta) * std::sin(lambda);
     // 3. Guard: the right ascension is undefined at ±90°.
-    if ((s == 1.0 || s == -1.0) && warnings.write_line != nullptr) {
-        warnings.write_line(warnings.context, "  alfa nedefinit ! ");
-    }
+    right_ascension_undefined = s == 1.0 || s == -1.0;
     // 4. The numerator y and the denominator x of tan α.
     const double y =
         -std::sin(epsilon) * std::sin(beta) + std::cos(epsilon) * std::cos(beta) * std::sin(lambda);

@@ -6,7 +6,6 @@
 #include "common/distances.hpp"
 #include "common/fp_fault.hpp"
 #include "ephemeris/body_place.hpp"
-#include "observer/body_radii.hpp"
 #include "observer/event_search.hpp"
 
 namespace planete {
@@ -23,7 +22,7 @@ struct BodyTrack {
 // The body's geometric topocentric sky place at jd.
 SkyPlace sky_at(const BodyTrack& track, double jd) {
     BodyPlace geocentric{};
-    body_place(track.body, JulianDate{jd}, WarningSink{}, geocentric);
+    body_place(track.body, JulianDate{jd}, geocentric);
     return sky_place(geocentric.position, geocentric.distance,
                      local_sidereal_time(JulianDate{jd}, track.place.longitude), track.place,
                      track.geocentre, no_atmosphere);
@@ -31,7 +30,8 @@ SkyPlace sky_at(const BodyTrack& track, double jd) {
 
 // The Moon's topocentric semidiameter at a distance (AU), degrees.
 double moon_semidiameter(double distance) {
-    return degrees(std::asin(body_radius_km[Body::moon] / (distance * astronomical_unit_km)));
+    return degrees(
+        std::asin(body_facts(Body::moon).equatorial_radius_km / (distance * astronomical_unit_km)));
 }
 
 // The value compared with the levels: the geometric altitude of the centre,

@@ -7,7 +7,6 @@
 #include "common/distances.hpp"
 #include "common/mean_obliquity.hpp"
 #include "moon/moon_parallax.hpp"
-#include "observer/body_radii.hpp"
 
 namespace planete {
 
@@ -39,7 +38,8 @@ double elongation(const Vector& sun, const Vector& body, const Vector& ecliptic_
 }
 
 double apparent_diameter(Body body, double distance_au) {
-    return degrees(2.0 * std::asin(body_radius_km[body] / (distance_au * astronomical_unit_km)));
+    return degrees(2.0 * std::asin(body_facts(body).equatorial_radius_km /
+                                   (distance_au * astronomical_unit_km)));
 }
 
 } // namespace
@@ -57,8 +57,7 @@ void phase_and_elongation(JulianDate jd, const InstantRecord& record,
         aspect.illuminated_fraction =
             (1.0 + std::cos(radians(record.geometry[p].phase_angle))) / 2.0;
         // 4.
-        phases.apparent_diameter[static_cast<Body>(p)] =
-            apparent_diameter(static_cast<Body>(p), record.geometry[p].delta);
+        phases.apparent_diameter[p] = apparent_diameter(p, record.geometry[p].delta);
     }
     // 2.
     MoonPhase& moon = phases.moon;

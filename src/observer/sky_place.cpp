@@ -96,8 +96,8 @@ void observe_instant(JulianDate jd, const InstantRecord& record, const ObserverP
     observed.local_sidereal_time = lst;
     // 2.
     for (const PlanetIndex p : all_planets) {
-        observed.bodies[static_cast<Body>(p)] = sky_place(
-            record.planets[p], record.geometry[p].delta, lst, place, geocentre, atmosphere);
+        observed.bodies[p] = sky_place(record.planets[p], record.geometry[p].delta, lst, place,
+                                       geocentre, atmosphere);
     }
     observed.bodies[Body::sun] =
         sky_place(record.sun, record.sun_distance, lst, place, geocentre, atmosphere);

@@ -45,4 +45,9 @@ JulianDate julian_date(std::int16_t hour, std::int16_t minute, std::int16_t zone
     return JulianDate{julian_day_0h(day, month, year) + f};
 }
 
+JulianDate julian_date(const CivilInstant& instant) noexcept {
+    return julian_date(instant.hour, instant.minute, 0, 0, instant.day, instant.month, instant.year,
+                       instant.second);
+}
+
 } // namespace planete

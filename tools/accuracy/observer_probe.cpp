@@ -15,14 +15,12 @@
 
 namespace {
 
-const char* const body_names[] = {"mercur", "venus",  "marte", "jupiter", "saturn",
-                                  "uranus", "neptun", "soare", "luna"};
 const char* const kind_names[] = {"rise",       "transit",   "set",
                                   "astro_dawn", "naut_dawn", "civil_dawn",
                                   "civil_dusk", "naut_dusk", "astro_dusk"};
 const char* const state_names[] = {"crosses", "above", "below"};
 
-const char* name(planete::Body b) { return body_names[static_cast<int>(b) - 1]; }
+const char* name(planete::Body b) { return planete::body_facts(b).csv_name; }
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "apps/planete/body_labels.hpp"
 #include "apps/planete/run_dialogue.hpp"
 #include "tools/fuzz/fuzz_input.hpp"
 
@@ -30,14 +31,6 @@ constexpr std::array<std::string_view, 5> later_prompts = {
 constexpr std::string_view moon_warning = "  alfa nedefinit ! \r\n";
 constexpr std::string_view table_heading = "          COORDONATELE ECUATORIALE GEOCENTRICE SINT :";
 constexpr std::string_view table_credit  = "          Valori aproximative, din formule analitice.";
-constexpr std::array<std::string_view, 7> planet_labels = {
-    "          MERCUR  :  ALFA = ", "          VENUS   :  ALFA = ",
-    "          MARTE   :  ALFA = ", "          JUPITER :  ALFA = ",
-    "          SATURN  :  ALFA = ", "          URANUS  :  ALFA = ",
-    "          NEPTUN  :  ALFA = ",
-};
-constexpr std::string_view sun_label  = "          SOARELE :  ALFA = ";
-constexpr std::string_view moon_label = "          LUNA    :  ALFA = ";
 // clang-format on
 constexpr std::string_view crlf = "\r\n";
 constexpr std::string_view break_echo = "^C\r\n";
@@ -158,15 +151,15 @@ bool take_table(Cursor& c) {
     if (!c.take(crlf) || !c.take(table_heading) || !c.take(crlf) || !c.take(crlf)) {
         return false;
     }
-    for (const std::string_view label : planet_labels) {
-        if (!take_position(c, label) || !c.take("  MAGN = ") || !take_fixed(c, 3, 1) ||
+    for (const planete::PlanetIndex p : planete::all_planets) {
+        if (!take_position(c, body_label(p)) || !c.take("  MAGN = ") || !take_fixed(c, 3, 1) ||
             !c.take(crlf)) {
             return false;
         }
     }
-    return c.take(crlf) && take_position(c, sun_label) && c.take(crlf) &&
-           take_position(c, moon_label) && c.take(crlf) && c.take(crlf) && c.take(table_credit) &&
-           c.take(crlf);
+    return c.take(crlf) && take_position(c, body_label(planete::Body::sun)) && c.take(crlf) &&
+           take_position(c, body_label(planete::Body::moon)) && c.take(crlf) && c.take(crlf) &&
+           c.take(table_credit) && c.take(crlf);
 }
 
 // What the program writes in answer to the Enter that ends the sixth answer: the line

@@ -189,6 +189,46 @@ TEST(RunDialogue, ComputationFaultIsReportedBeforeTheTable) {
         << report;
 }
 
+// The Moon's pole case, which no typed date reaches: a computation that sets the
+// record's flag after compute_instant's own work, then one that faults after it.
+planete::Status at_the_pole(planete::JulianDate jd, planete::InstantRecord& record) {
+    const planete::Status status = planete::compute_instant(jd, record);
+    record.moon_right_ascension_undefined = true;
+    return status;
+}
+
+planete::Status at_the_pole_then_a_fault(planete::JulianDate jd, planete::InstantRecord& record) {
+    const planete::Status status = at_the_pole(jd, record);
+    return status.ok() ? planete::Status{planete::FaultNumber::overflow, {0x0502, 7}} : status;
+}
+
+int run_with(ScriptedDevice& device, InstantComputation compute) {
+    static InstantComputation chosen;
+    chosen = compute;
+    return run_console(device, [] { run_dialogue(chosen); });
+}
+
+TEST(RunDialogue, MoonPoleLineBetweenTheAnswersAndTheTableOrTheReport) {
+    const std::string pole_line = "  alfa nedefinit ! " + crlf;
+    struct Case {
+        const char* what;
+        InstantComputation compute;
+        int exit_code;
+        std::string after_the_answers;
+    };
+    const Case cases[] = {
+        {"none", planete::compute_instant, 0, table_of_2000() + crlf},
+        {"pole", at_the_pole, 0, pole_line + table_of_2000() + crlf},
+        {"pole, then a fault", at_the_pole_then_a_fault, 205,
+         pole_line + "Runtime error 205 at 0502:0007." + crlf},
+    };
+    for (const Case& c : cases) {
+        ScriptedDevice device({"\r", "2000\r", "1\r", "1\r", "12\r", "0\r", "0\r", "\r"});
+        EXPECT_EQ(run_with(device, c.compute), c.exit_code) << c.what;
+        EXPECT_EQ(device.output, title_screen() + prompts_of_2000 + c.after_the_answers) << c.what;
+    }
+}
+
 TEST(RunDialogue, CtrlCAtAPrompt) {
     ScriptedDevice device({"\r", "20\x03"});
     EXPECT_EQ(run(device), 255);

@@ -12,8 +12,9 @@ process. The figures are bit for bit those of planete-tabel.
     22.034
 
 Functions: ``julian_day``, ``positions``, ``observe``, ``phases``,
-``day_events``, ``refraction``, ``columns``; ``planete.dask`` maps them over
-Dask arrays and dataframes; ``planete.plot.night`` draws a night's sky
+``day_events``, ``almanac``, ``refraction``, ``columns``; ``planete.dask``
+maps them over Dask arrays and dataframes (and the almanac over a long
+span); ``planete.plot.night`` draws a night's sky
 (matplotlib is imported there only).
 """
 

@@ -1,6 +1,6 @@
 # Types of the planete package, for editors and type checkers.
 import datetime
-from typing import Any, Literal, Union
+from typing import Any, Iterable, Literal, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -14,9 +14,13 @@ POSITION_DTYPE: np.dtype[np.void]
 OBSERVE_DTYPE: np.dtype[np.void]
 PHASE_DTYPE: np.dtype[np.void]
 EVENT_DTYPE: np.dtype[np.void]
+ALMANAC_KINDS: tuple[str, ...]
+ALMANAC_DTYPE: np.dtype[np.void]
+ALMANAC_PART_DAYS: float
 
 _Real = npt.ArrayLike
 _Whole = npt.ArrayLike
+_Instant = Union[float, int, np.floating[Any], np.integer[Any], datetime.datetime, datetime.date, np.datetime64]
 _Moments = Union[npt.ArrayLike, datetime.datetime, datetime.date, np.datetime64]
 _Errors = Literal["mark", "raise"]
 # A structured array, or one record (numpy.void) for a scalar input.
@@ -59,6 +63,14 @@ def day_events(
     height: float = ...,
     pressure: float = ...,
     temperature: float = ...,
+    threads: int | None = ...,
+    errors: _Errors = ...,
+) -> np.ndarray[Any, np.dtype[np.void]]: ...
+def almanac(
+    start: _Instant,
+    end: _Instant,
+    bodies: Union[str, Iterable[str], None] = ...,
+    kinds: Union[str, Iterable[str], None] = ...,
     threads: int | None = ...,
     errors: _Errors = ...,
 ) -> np.ndarray[Any, np.dtype[np.void]]: ...

@@ -22,12 +22,16 @@ __all__ = [
     "OBSERVE_DTYPE",
     "PHASE_DTYPE",
     "EVENT_DTYPE",
+    "ALMANAC_KINDS",
+    "ALMANAC_DTYPE",
+    "ALMANAC_PART_DAYS",
     "FloatingFault",
     "julian_day",
     "positions",
     "observe",
     "phases",
     "day_events",
+    "almanac",
     "refraction",
     "columns",
     "default_threads",
@@ -61,6 +65,46 @@ EVENT_KINDS = (
     "fault",
 )
 
+#: The ``kind`` of an ``almanac`` row, in the library's order (the codes of
+#: ``AlmanacKind``), then a part of the span stopped by a floating fault.
+ALMANAC_KINDS = (
+    "new_moon",
+    "first_quarter",
+    "full_moon",
+    "last_quarter",
+    "march_equinox",
+    "june_solstice",
+    "september_equinox",
+    "december_solstice",
+    "conjunction",
+    "inferior_conjunction",
+    "superior_conjunction",
+    "opposition",
+    "greatest_elongation_east",
+    "greatest_elongation_west",
+    "station_retrograde",
+    "station_direct",
+    "perihelion",
+    "aphelion",
+    "perigee",
+    "apogee",
+    "ascending_node",
+    "descending_node",
+    "moon_conjunction",
+    "planet_conjunction",
+    "penumbral_eclipse",
+    "partial_eclipse",
+    "total_eclipse",
+    "fault",
+)
+if len(ALMANAC_KINDS) != _planete.almanac_kind_count + 1:
+    raise ImportError("planete: the extension's almanac kinds do not match the package's")
+#: The library searches a span in parts of this many days, on a grid of
+#: Julian dates from JD 0; a span cut on that grid gives the same rows.
+ALMANAC_PART_DAYS = float(_planete.almanac_part_days)
+#: The six contacts of an eclipse of the Moon, in the order of the ``*_jd`` fields.
+_CONTACTS = ("penumbral_begin", "partial_begin", "total_begin", "total_end", "partial_end", "penumbral_end")
+
 MOST_THREADS = 256
 _FIRST_DAY_NUMBER_1970 = 2440588  # the Julian day number of 1970-01-01
 _JD_1970 = 2440587.5
@@ -93,6 +137,26 @@ EVENT_DTYPE = _np.dtype(
         ("azimuth_degrees", "f8"),
         ("altitude_degrees", "f8"),
         ("jd", "f8"),
+        ("fault", "i4"),
+        ("fault_routine", "u2"),
+        ("fault_step", "u2"),
+    ]
+)
+
+_RAW_ALMANAC_DTYPE = _dtype(_LAYOUTS["almanac"])
+#: ``almanac``: one row per event, fields that pandas takes as columns.
+ALMANAC_DTYPE = _np.dtype(
+    [
+        ("ut", "M8[s]"),
+        ("jd", "f8"),
+        ("kind", "U24"),
+        ("body", "U7"),
+        ("other", "U7"),
+        ("value", "f8"),
+        ("umbral_magnitude", "f8"),
+        ("penumbral_magnitude", "f8"),
+        ("gamma_degrees", "f8"),
+        *((f"{contact}_jd", "f8") for contact in _CONTACTS),
         ("fault", "i4"),
         ("fault_routine", "u2"),
         ("fault_step", "u2"),
@@ -517,6 +581,147 @@ def day_events(
         rows[name] = raw[name]
     rows["body"] = _np.array(("",) + BODIES)[raw["body"]]
     rows["kind"] = _np.array(EVENT_KINDS)[raw["kind"]]
+    return rows
+
+
+def _span_end(name, value):
+    """One instant (a Julian date or a datetime64/datetime) as a finite float."""
+    if _np.ndim(value) != 0:
+        raise ValueError(f"{name}: one instant expected, got an array of shape {_np.shape(value)}")
+    if isinstance(value, (_datetime.date, _np.datetime64)):
+        value = _np.array([value], dtype=object if isinstance(value, _datetime.date) else None)
+        jd = float(_np.asarray(_from_moments(value)).reshape(-1)[0])
+    else:
+        array = _np.asarray(value)
+        if array.dtype.kind not in "iufM":
+            raise TypeError(f"{name}: a Julian date or a datetime64 expected, got dtype {array.dtype}")
+        jd = float(_instants(array))
+    if not _np.isfinite(jd):
+        raise ValueError(f"{name} {jd!r}: a finite Julian date expected")
+    return jd
+
+
+def _selected(name, chosen, names):
+    """A mask over names of the ones chosen (None: all of them)."""
+    if chosen is None:
+        return [True] * len(names)
+    if isinstance(chosen, str):
+        chosen = (chosen,)
+    chosen = list(chosen)
+    for item in chosen:
+        if not isinstance(item, str) or item not in names:
+            raise ValueError(f"{name}: {item!r} is not one of {', '.join(names)}")
+    return [n in chosen for n in names]
+
+
+def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark"):
+    """The almanac of [start, end): the library's events, one row each, in time order.
+
+    start, end: instants of universal time, each a Julian date (days) or a
+    datetime64/datetime (see ``julian_day``); end before start is refused,
+    an empty span gives no row. bodies: names of ``BODIES`` (default all);
+    kinds: names of ``ALMANAC_KINDS`` (default all). An event is found when
+    its kind is chosen and so are its body and its other body (the Moon's
+    conjunction with Mars needs both); the phases and the eclipses count as
+    the Moon's, the seasons as the Sun's, a planet's events with the Sun as
+    the planet's.
+
+    Returns a structured array (``ALMANAC_DTYPE``), which ``pandas.DataFrame``
+    takes as it is and which pickles: ``ut`` (datetime64[s], the instant
+    rounded to the second, UT) and ``jd`` (the same instant, JD of UT);
+    ``kind``; ``body`` and ``other`` (names of ``BODIES``: the Moon for the
+    phases, its own events and its eclipses, the Sun for the seasons, else
+    the planet; ``other`` is the second body of a conjunction of two bodies,
+    else ``body`` again); ``value``, by kind:
+
+    - new_moon ... last_quarter: the Moon's longitude less the Sun's at 0,
+      90, 180, 270 degrees; value the Moon's longitude, degrees;
+    - march_equinox ... december_solstice: the Sun's apparent longitude at
+      0, 90, 180, 270 degrees; value the Sun's declination, degrees;
+    - conjunction (Mars to Neptune), inferior_conjunction and
+      superior_conjunction (Mercury, Venus): value the angle between the
+      planet and the Sun, degrees; opposition (Mars to Neptune): the
+      planet's distance from the Earth, AU;
+    - greatest_elongation_east / _west (Mercury, Venus; the evening and
+      the morning sky): the angle from the Sun, degrees;
+    - station_retrograde / station_direct: the geocentric longitude at its
+      largest / smallest, degrees;
+    - perihelion / aphelion of the mean elements (the mean anomaly at 0 and
+      180 degrees; for Jupiter to Neptune the true distance's extremes
+      wander by weeks to months around them): a(1 - e) / a(1 + e), AU;
+    - perigee / apogee of the Moon: its distance, km (from its horizontal
+      parallax series);
+    - ascending_node / descending_node: the Moon's latitude through 0;
+      value its longitude, degrees;
+    - moon_conjunction (body the Moon, other the planet) and
+      planet_conjunction (two planets, in ``BODIES`` order): equal ecliptic
+      longitudes; value the angle between them, degrees;
+    - penumbral_eclipse, partial_eclipse, total_eclipse of the Moon, at
+      greatest eclipse: value the penumbral magnitude (penumbral) or the
+      umbral magnitude (partial, total).
+
+    For the eclipses also ``umbral_magnitude`` (negative for a penumbral
+    eclipse), ``penumbral_magnitude``, ``gamma_degrees`` (the Moon's centre
+    from the shadow's axis) and the contacts ``penumbral_begin_jd`` (P1),
+    ``partial_begin_jd`` (U1), ``total_begin_jd`` (U2), ``total_end_jd``
+    (U3), ``partial_end_jd`` (U4), ``penumbral_end_jd`` (P4), JD of UT to
+    the second; NaN where the eclipse has none of them, and all NaN for the
+    other kinds. The shadow follows Danjon's rule (the Earth's radius
+    enlarged by 1/85). Rows at one instant come in the order of
+    ``ALMANAC_KINDS``, then of ``BODIES``.
+
+    Frames and times: longitudes are geocentric ecliptic of the true
+    equinox of the date (the Sun's apparent; the Moon's and the planets'
+    geometric with the same nutation in longitude added). Instants are UT
+    taken as the dynamical time of the theories, as every figure of
+    planete (so about a minute late today, by Delta T). The search samples
+    each quantity once a day on a fixed grid of whole Julian days and
+    refines to half a second.
+
+    Accuracy, the largest error of an instant against python3-ephem over
+    1900-2100 (docs/ACCURACY.md): phases 4.3 min; seasons 7.5 min; greatest
+    eclipse 4.3 min, contacts 5.1 min, magnitudes 0.008; the Moon's nodes
+    7 min, perigee and apogee 9 h; the Moon with Mercury to Mars 9 min, with
+    Jupiter to Neptune up to 127 min; the planets' own events 0.6 h
+    (Mercury), 1.2 h (Venus), 2.3 h (Mars), 0.4 to 1.1 days (Jupiter to
+    Neptune); conjunctions of two planets 0.11 days among Mercury, Venus and
+    Mars, up to 7 days for an inner with an outer one, up to 20 days for two
+    outer ones (where a close conjunction may also appear or vanish).
+
+    threads: the span is cut into the library's own parts (``ALMANAC_PART_DAYS``), which
+    the threads search apart (default: the CPUs of the process's affinity
+    mask); the library's search of a part does not depend on the rest of
+    the span, so the rows are the same for any number of threads and every
+    event is found once. A part stopped by a floating fault (only about a
+    hundred millennia away) is one row of kind ``fault`` at the part's start
+    (``jd``; ``ut`` NaT, the values NaN) with its ``fault`` fields, and the
+    other parts go on; with ``errors="raise"`` it raises ``FloatingFault``.
+    """
+    errors = _errors(errors)
+    threads = _threads(threads)
+    first = _span_end("start", start)
+    last = _span_end("end", end)
+    if last < first:
+        raise ValueError(f"end {last!r} is before start {first!r}: the span [start, end) is reversed")
+    bodies_mask = _selected("bodies", bodies, BODIES)
+    kinds_mask = _selected("kinds", kinds, ALMANAC_KINDS[:-1])
+    raw = _planete.almanac(
+        first, last, kinds_mask, bodies_mask, threads, lambda count: _np.empty(count, dtype=_RAW_ALMANAC_DTYPE)
+    )
+    if errors == "raise":
+        faulted = _np.flatnonzero(raw["fault"])
+        if faulted.size:
+            i = int(faulted[0])
+            raise FloatingFault(raw["fault"][i], raw["fault_routine"][i], raw["fault_step"][i], i, f"JD {raw['jd'][i]!r}")
+    rows = _np.empty(raw.size, dtype=ALMANAC_DTYPE)
+    for name in ("ut", "jd", "value", "umbral_magnitude", "penumbral_magnitude", "gamma_degrees", "fault", "fault_routine", "fault_step"):
+        rows[name] = raw[name]
+    for c, contact in enumerate(_CONTACTS):
+        rows[f"{contact}_jd"] = raw["contacts"][:, c]
+    names = _np.array(("",) + BODIES)
+    rows["kind"] = _np.array(ALMANAC_KINDS)[raw["kind"]]
+    rows["body"] = names[raw["body"]]
+    rows["other"] = names[raw["other"]]
     return rows
 
 

@@ -10,7 +10,9 @@ and returns a lazy collection whose blocks the numpy function computes:
   DataFrame of flat columns (``planete.columns``), one partition per
   partition (``map_partitions``);
 - ``day_events`` over a Dask array of days gives a Dask DataFrame of the
-  events, one partition per chunk of days.
+  events, one partition per chunk of days;
+- ``almanac`` over a long span gives a Dask DataFrame of the events, one
+  partition per part of the span, in time order.
 
 The same code runs on the threads of one process, on a
 ``dask.distributed.LocalCluster`` or on a real scheduler: only the
@@ -27,7 +29,7 @@ from dask import delayed as _delayed
 
 from . import _arrays
 
-__all__ = ["positions", "observe", "phases", "day_events"]
+__all__ = ["positions", "observe", "phases", "day_events", "almanac"]
 
 
 def _frame_meta(dtype):
@@ -102,3 +104,29 @@ def day_events(days, lat, lon, utc_offset=0, height=0.0, pressure=1010.0, temper
     blocks = _da.asarray(days).reshape(-1).to_delayed().reshape(-1)
     parts = [_delayed(chunk)(b) for b in blocks]
     return _dd.from_delayed(parts, meta=_pd.DataFrame(_np.empty(0, dtype=_arrays.EVENT_DTYPE)))
+
+
+def almanac(start, end, bodies=None, kinds=None, part_days=3650.0, threads=1, errors="mark"):
+    """``planete.almanac`` over a long span: a Dask DataFrame of the events,
+    one partition per part of about ``part_days`` days (cut on the library's
+    grid of 32-day parts, so the rows are those of one call over the whole
+    span, each event once), in time order; the divisions are unknown."""
+    first = _arrays._span_end("start", start)
+    last = _arrays._span_end("end", end)
+    if last < first:
+        raise ValueError(f"end {last!r} is before start {first!r}: the span [start, end) is reversed")
+    if not (isinstance(part_days, (int, float, _np.integer, _np.floating)) and part_days >= 1.0):
+        raise ValueError(f"part_days must be a number of days of at least 1, got {part_days!r}")
+    length = _arrays.ALMANAC_PART_DAYS * max(1, round(part_days / _arrays.ALMANAC_PART_DAYS))
+    borders = [first]
+    grid = (_np.floor(first / length) + 1.0) * length
+    while grid < last:
+        borders.append(float(grid))
+        grid += length
+    borders.append(last)
+
+    def part(a, b):
+        return _pd.DataFrame(_arrays.almanac(a, b, bodies, kinds, threads=threads, errors=errors))
+
+    parts = [_delayed(part)(a, b) for a, b in zip(borders[:-1], borders[1:])]
+    return _dd.from_delayed(parts, meta=_pd.DataFrame(_np.empty(0, dtype=_arrays.ALMANAC_DTYPE)))

@@ -15,11 +15,13 @@ namespace planete_python {
 // large enough that taking one costs nothing beside its work.
 inline constexpr std::size_t block_elements = 256;
 
-// Calls work(begin, end) for blocks that together cover [0, count), on at
-// most `threads` threads (the calling thread among them). work must not
-// throw.
-template <class Work> void run_blocks(std::size_t count, int threads, const Work& work) {
-    const std::size_t blocks = (count + block_elements - 1) / block_elements;
+// Calls work(begin, end) for blocks of `block` elements that together cover
+// [0, count), on at most `threads` threads (the calling thread among them).
+// work must not throw.
+template <class Work>
+void run_blocks(std::size_t count, int threads, const Work& work,
+                std::size_t block = block_elements) {
+    const std::size_t blocks = (count + block - 1) / block;
     const std::size_t workers = std::min(blocks, static_cast<std::size_t>(std::max(threads, 1)));
     if (workers <= 1) {
         work(std::size_t{0}, count);
@@ -28,12 +30,12 @@ template <class Work> void run_blocks(std::size_t count, int threads, const Work
     std::atomic<std::size_t> next{0};
     const auto take_blocks = [&] {
         for (;;) {
-            const std::size_t block = next.fetch_add(1, std::memory_order_relaxed);
-            if (block >= blocks) {
+            const std::size_t taken = next.fetch_add(1, std::memory_order_relaxed);
+            if (taken >= blocks) {
                 return;
             }
-            const std::size_t begin = block * block_elements;
-            work(begin, std::min(count, begin + block_elements));
+            const std::size_t begin = taken * block;
+            work(begin, std::min(count, begin + block));
         }
     };
     std::vector<std::jthread> pool;

@@ -2,11 +2,15 @@
 // function takes flat, contiguous numpy arrays that the package has already
 // checked and broadcast, releases the interpreter's lock and fills a result
 // array whose records are the structs of rows.hpp.
+#include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -311,6 +315,133 @@ py::array day_events(const Longs& day_numbers, double latitude, double longitude
     return out;
 }
 
+AlmanacRow almanac_row(const planete::AlmanacEvent& event) {
+    AlmanacRow row{};
+    row.jd = event.time.days;
+    row.value = event.value;
+    const planete::LunarEclipse& x = event.eclipse;
+    row.umbral_magnitude = x.umbral_magnitude;
+    row.penumbral_magnitude = x.penumbral_magnitude;
+    row.gamma_degrees = x.gamma;
+    const JulianDate contacts[] = {x.penumbral_begin, x.partial_begin, x.total_begin,
+                                   x.total_end,       x.partial_end,   x.penumbral_end};
+    for (std::size_t c = 0; c < std::size(contacts); ++c) {
+        row.contacts[c] = contacts[c].days;
+    }
+    // The instant is already a whole second.
+    row.ut = std::llround((event.time.days - static_cast<double>(epoch_day_number) + 0.5) *
+                          static_cast<double>(seconds_per_day));
+    row.kind = static_cast<std::int32_t>(event.kind);
+    row.body = static_cast<std::int32_t>(event.body);
+    row.other = static_cast<std::int32_t>(event.other);
+    return row;
+}
+
+// The search of one part of the span: its events, or the fault that stopped it.
+struct AlmanacPart {
+    double start = 0.0;
+    double end = 0.0;
+    std::vector<planete::AlmanacEvent> events;
+    planete::Status status{};
+};
+
+// The events of [start, end) for a selection: the span cut into the
+// library's own parts (almanac_part_days on its grid of Julian dates),
+// searched on the threads, each part alone, and joined in time order. The
+// library's search of a part does not depend on the rest of the span, so the
+// rows are the same for any number of threads. A part stopped by a fault is
+// one fault row at its start; the other parts go on. Returns a structured
+// array made by `make_rows(count)` of the package.
+py::array almanac(double start, double end, const std::vector<bool>& kinds,
+                  const std::vector<bool>& bodies_selected, int threads,
+                  const py::function& make_rows) {
+    if (kinds.size() != static_cast<std::size_t>(planete::almanac_kind_count) ||
+        bodies_selected.size() != static_cast<std::size_t>(bodies)) {
+        throw py::value_error("internal: a selection of the wrong size");
+    }
+    planete::AlmanacSelection selection{};
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        selection.kinds[k] = kinds[k];
+    }
+    for (const Body body : planete::all_bodies) {
+        selection.bodies[body] = bodies_selected[index_of(body)];
+    }
+    std::vector<AlmanacPart> parts;
+    {
+        const double length = planete::almanac_part_days;
+        double from = start;
+        while (from < end) {
+            double grid = (std::floor(from / length) + 1.0) * length;
+            if (grid <= from) {
+                grid += length; // from a border that the division rounded below
+            }
+            const double to = std::min(end, grid);
+            parts.push_back(AlmanacPart{from, to, {}, {}});
+            from = to;
+        }
+    }
+    std::atomic<bool> out_of_memory{false};
+    {
+        py::gil_scoped_release unlocked;
+        run_blocks(
+            parts.size(), threads,
+            [&](std::size_t begin, std::size_t stop) {
+                std::array<planete::AlmanacEvent, 64> buffer{};
+                try {
+                    for (std::size_t i = begin; i < stop; ++i) {
+                        AlmanacPart& part = parts[i];
+                        double from = part.start;
+                        for (;;) {
+                            planete::AlmanacChunk chunk{};
+                            part.status = planete::almanac_events({from}, {part.end}, selection,
+                                                                  buffer, chunk);
+                            if (!part.status.ok()) {
+                                part.events.clear();
+                                break;
+                            }
+                            part.events.insert(part.events.end(), buffer.begin(),
+                                               buffer.begin() +
+                                                   static_cast<std::ptrdiff_t>(chunk.count));
+                            if (chunk.complete) {
+                                break;
+                            }
+                            from = chunk.resume.days;
+                        }
+                    }
+                } catch (const std::bad_alloc&) {
+                    out_of_memory = true;
+                }
+            },
+            1);
+    }
+    if (out_of_memory) {
+        throw std::bad_alloc();
+    }
+    std::size_t count = 0;
+    for (const AlmanacPart& part : parts) {
+        count += part.status.ok() ? part.events.size() : 1;
+    }
+    py::array out = make_rows(count);
+    AlmanacRow* rows = rows_of<AlmanacRow>(out, count);
+    std::size_t at = 0;
+    for (const AlmanacPart& part : parts) {
+        if (!part.status.ok()) {
+            AlmanacRow row{};
+            fill_nan(row);
+            row.jd = part.start;
+            row.ut = not_a_time;
+            row.status = fields_of(part.status);
+            row.kind = almanac_fault_kind;
+            rows[at++] = row;
+            continue;
+        }
+        for (const planete::AlmanacEvent& event : part.events) {
+            rows[at++] = almanac_row(event);
+        }
+    }
+    return out;
+}
+
 // Checks one civil date and time as planete-tabel checks its instants;
 // returns the name of the first field out of range, or null.
 const char* refused_field(std::int64_t year, std::int64_t month, std::int64_t day,
@@ -464,6 +595,19 @@ py::dict layouts() {
                                {"day_index", "i4", offsetof(EventRow, day_index)},
                            }),
                            sizeof(EventRow));
+    std::vector<Field> almanac_fields = with_status<AlmanacRow>({
+        {"jd", "f8", offsetof(AlmanacRow, jd)},
+        {"value", "f8", offsetof(AlmanacRow, value)},
+        {"umbral_magnitude", "f8", offsetof(AlmanacRow, umbral_magnitude)},
+        {"penumbral_magnitude", "f8", offsetof(AlmanacRow, penumbral_magnitude)},
+        {"gamma_degrees", "f8", offsetof(AlmanacRow, gamma_degrees)},
+        {"contacts", doubles(6), offsetof(AlmanacRow, contacts)},
+        {"ut", "M8[s]", offsetof(AlmanacRow, ut)},
+        {"kind", "i4", offsetof(AlmanacRow, kind)},
+        {"body", "i4", offsetof(AlmanacRow, body)},
+        {"other", "i4", offsetof(AlmanacRow, other)},
+    });
+    d["almanac"] = describe(almanac_fields, sizeof(AlmanacRow));
     return d;
 }
 
@@ -485,4 +629,7 @@ PYBIND11_MODULE(_planete, m) {
     m.def("phases", &phases);
     m.def("day_events", &day_events);
     m.def("refraction", &refraction);
+    m.attr("almanac_kind_count") = planete::almanac_kind_count;
+    m.attr("almanac_part_days") = planete::almanac_part_days;
+    m.def("almanac", &almanac);
 }

@@ -67,4 +67,21 @@ struct EventRow {
 inline constexpr int first_state_kind = 9; // + 2·level + (below ? 1 : 0)
 inline constexpr int fault_kind = 17;
 
+// almanac: one event, or one part of the span stopped by a fault.
+struct AlmanacRow {
+    double jd;    // the event's instant, UT; on a fault row the start of the part it stopped
+    double value; // see AlmanacKind; NaN on a fault row
+    double umbral_magnitude;    // eclipses; else NaN
+    double penumbral_magnitude; // eclipses; else NaN
+    double gamma_degrees;       // eclipses; else NaN
+    double contacts[6];         // P1, U1, U2, U3, U4, P4 (JD, UT); NaN where none
+    std::int64_t ut;            // the event's second, seconds of UT since 1970
+    FaultFields status;         // of the part, on a fault row; else zero
+    std::int32_t kind;          // AlmanacKind, or almanac_fault_kind
+    std::int32_t body;          // Body, 0 on a fault row
+    std::int32_t other;         // Body, 0 on a fault row
+};
+
+inline constexpr int almanac_fault_kind = planete::almanac_kind_count;
+
 } // namespace planete_python

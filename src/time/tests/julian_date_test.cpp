@@ -74,3 +74,27 @@ TEST(JulianDate, SixteenBitExtremesDoNotWrap) {
 }
 
 } // namespace
+
+// The named form: every reference date by its fields, the same double as the
+// positional form, and the designated form with fields left out.
+TEST(JulianDate, CivilInstantGivesThePositionalValue) {
+    for (const DateCase& c : date_cases) {
+        const CivilInstant named{.year = c.year,
+                                 .month = c.month,
+                                 .day = c.day,
+                                 .hour = c.hour,
+                                 .minute = c.minute,
+                                 .second = c.second};
+        const JulianDate jd = julian_date(named);
+        EXPECT_EQ(jd.days,
+                  julian_date(c.hour, c.minute, 0, 0, c.day, c.month, c.year, c.second).days)
+            << c.what;
+        EXPECT_NEAR(jd.days, c.expected, 1e-6) << c.what;
+    }
+    EXPECT_EQ(julian_date(CivilInstant{.year = 2000, .month = 1, .day = 1, .hour = 12}).days,
+              2451545.0);
+    EXPECT_EQ(julian_date(CivilInstant{.year = 2000, .month = 1, .day = 2}).days, 2451545.5);
+    // A day and a month that differ give different dates by name.
+    EXPECT_EQ(julian_date(CivilInstant{.year = 2000, .month = 3, .day = 1}).days, 2451604.5);
+    EXPECT_EQ(julian_date(CivilInstant{.year = 2000, .month = 1, .day = 3}).days, 2451546.5);
+}
