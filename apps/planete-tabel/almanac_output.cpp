@@ -166,7 +166,7 @@ char* put_csv_row(char* out, const AlmanacEvent& event, const AlmanacTime& time)
             }
         }
     } else {
-        out = put_text(out, ",,,,,,,");
+        out = put_text(out, ",,,,,,,,");
     }
     *out++ = '\n';
     return out;
