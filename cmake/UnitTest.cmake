@@ -4,6 +4,8 @@
 # when CTest starts: the list made then also creates the wine prefix if it is
 # missing, which can take a minute; the cases wait for the prefix's fixture.
 function(planete_unit_tests target)
+  # The headers of the tests' data files (cmake/TestData.cmake).
+  target_link_libraries(${target} PRIVATE planete_test_data)
   set(label unit)
   if(ARGC GREATER 1)
     set(label ${ARGV1})

@@ -6,7 +6,7 @@ namespace planete {
 
 namespace {
 
-// c0 + c1·T + c2·T² + c3·T³; an empty cell of the published table is 0.
+// c0 + c1·T + c2·T² + c3·T³; an empty cell of the coefficient table is 0.
 struct Cubic {
     double c0;
     double c1;

@@ -1,7 +1,8 @@
 """The texts the program shows and the screens they make, for the end-to-end tests.
 
 Everything here is built from the program's fixed texts and from independent
-reference figures, never from the program's own output:
+reference figures (tests/data/screen_texts.txt and j2000_reference.csv, read
+by reference_data.py), never from the program's own output:
 
     TITLE_LINES, PROMPTS, HEADING, CREDIT_TABLE   the dialogue's texts
     fixed(x, width, decimals)                     the console's fixed-point layout
@@ -25,6 +26,8 @@ import re
 from decimal import ROUND_DOWN, ROUND_HALF_UP, Decimal
 from typing import NamedTuple
 
+from reference_data import j2000_reference, screen_texts
+
 CRLF = b"\r\n"
 
 # Marker that normalize() puts where the program cleared the screen.
@@ -35,54 +38,35 @@ LOCATION = b"<location>"
 CLEAR_SEQUENCES = re.compile(rb"\x1b\[H\x1b\[2J|\x1b\[2J\x1b\[H")
 REPORT = re.compile(rb"Runtime error (\d{3}) at [0-9A-F]{4}:[0-9A-F]{4}\.")
 
-TITLE_LINES = [
-    "        ACEST PROGRAM CALCULEAZA COORDONATELE ECUATORIALE GEOCENTRICE",
-    "                      ALE PLANETELOR,SOARELUI SI LUNII                ",
-    "                PRECUM SI MAGNITUDINEA APARENTA A PLANETELOR",
-    "",
-    "                 Calcul din elemente orbitale medii si serii periodice",
-    "",
-    "",
-    "                                Apasati :",
-    "                       <Enter> pentru continuare",
-    "                           <Esc> pentru iesire",
-]
-
-PROMPTS = [
-    "ANUL = ",
-    "LUNA = ",
-    "ZIUA = ",
-    "TIMPUL UNIVERSAL : ORA = ",
-    "               MINUTUL = ",
-    "               SECUNDA = ",
-]
-
-HEADING = "          COORDONATELE ECUATORIALE GEOCENTRICE SINT :"
-CREDIT_TABLE = "          Valori aproximative, din formule analitice."
-PLANET_NAMES = ["MERCUR", "VENUS", "MARTE", "JUPITER", "SATURN", "URANUS", "NEPTUN"]
+_TEXTS = screen_texts()
+TITLE_LINES = _TEXTS["title"]
+PROMPTS = _TEXTS["prompts"]
+HEADING = _TEXTS["heading"]
+CREDIT_TABLE = _TEXTS["credit"]
+DECLINATION_LABEL = _TEXTS["declination"]
+MAGNITUDE_LABEL = _TEXTS["magnitude"]
+# Each row's label as written ("          MERCUR  :  ALFA = "), by the name in it.
+LABELS = {
+    text.split(":")[0].strip(): text
+    for text in [*_TEXTS["planet_labels"], _TEXTS["sun_label"], _TEXTS["moon_label"]]
+}
+PLANET_NAMES = [text.split(":")[0].strip() for text in _TEXTS["planet_labels"]]
 
 # The instant of the reference run and the answers that type it.
 REFERENCE_ANSWERS = ["2000", "1", "1", "12", "0", "0"]
 REFERENCE_JD = 2451545.0
 
 # Right ascension (h), declination (deg), magnitude of the seven planets at
-# JD 2451545.0, and the Sun's right ascension and declination: published
-# reference figures to six decimals.
-# fmt: off
-PLANET_REFERENCE = [
-    (18.138939, -24.420248, -0.497712),
-    (15.993162, -18.450595, -3.635628),
-    (22.034244, -13.183722,  1.220585),
-    ( 1.596979,   8.631160, -2.157649),
-    ( 2.571649,  12.548548,  0.155783),
-    (21.218472, -16.790237,  6.229110),
-    (20.324412, -19.322996,  7.861123),
-]
-# fmt: on
-SUN_REFERENCE = (18.751803, -23.032887)
+# JD 2451545.0, and the Sun's right ascension and declination: the reference
+# figures of tests/data/j2000_reference.csv, to six decimals, the model's
+# formulas evaluated apart from this program.
+_J2000 = j2000_reference()
+_PLANET_ROWS = list(_J2000.values())[: len(PLANET_NAMES)]
+PLANET_REFERENCE = [(r["right_ascension_h"], r["declination_deg"], r["magnitude"]) for r in _PLANET_ROWS]
+SUN_REFERENCE = (_J2000["sun"]["right_ascension_h"], _J2000["sun"]["declination_deg"])
 # The Moon's ecliptic longitude and latitude at JD 2451545.0 (degrees, five
 # decimals); the test converts them to equatorial itself.
-MOON_ECLIPTIC_REFERENCE = (223.31771, 5.17129)
+MOON_ECLIPTIC_REFERENCE = (_J2000["moon"]["longitude_deg"], _J2000["moon"]["latitude_deg"])
 
 # How far the program's figures may lie from the six-decimal references
 # (their rounding plus the program's own double-precision rounding).
@@ -157,18 +141,18 @@ def moon_texts():
 
 
 def label(name):
-    return " " * 10 + name.ljust(8) + ":  ALFA = "
+    return LABELS[name]
 
 
 def reference_table_lines():
     """The 15 lines of the result table for 2000 January 1, 12:00:00 UT."""
     rows = [
-        label(name) + fixed_near(ra, 6, 3) + "  DELTA = " + fixed_near(dec, 6, 3) + "  MAGN = " + fixed_near(mag, 3, 1)
+        label(name) + fixed_near(ra, 6, 3) + DECLINATION_LABEL + fixed_near(dec, 6, 3) + MAGNITUDE_LABEL + fixed_near(mag, 3, 1)
         for name, (ra, dec, mag) in zip(PLANET_NAMES, PLANET_REFERENCE)
     ]
-    sun = label("SOARELE") + fixed_near(SUN_REFERENCE[0], 6, 3) + "  DELTA = " + fixed_near(SUN_REFERENCE[1], 6, 3)
+    sun = label("SOARELE") + fixed_near(SUN_REFERENCE[0], 6, 3) + DECLINATION_LABEL + fixed_near(SUN_REFERENCE[1], 6, 3)
     moon_ra, moon_dec = moon_texts()
-    moon = label("LUNA") + moon_ra + "  DELTA = " + moon_dec
+    moon = label("LUNA") + moon_ra + DECLINATION_LABEL + moon_dec
     return ["", HEADING, ""] + rows + ["", sun, moon, "", CREDIT_TABLE]
 
 

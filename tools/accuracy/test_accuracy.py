@@ -1,5 +1,5 @@
-"""Holds planete-tabel (and so the dialogue's computation) to its published
-accuracy: on a fixed sample of 320 instants over 1900-2100, each body's
+"""Holds planete-tabel (and so the dialogue's computation) to the accuracy
+that docs/ACCURACY.md states: on a fixed sample of 320 instants over 1900-2100, each body's
 largest angular error and each planet's largest magnitude difference against
 the reference (tools/accuracy/reference.py), both unrounded and as planete prints
 the values, stay within the bounds of tools/accuracy/bounds.json, as the table of

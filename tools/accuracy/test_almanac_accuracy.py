@@ -1,4 +1,4 @@
-"""Holds the library's almanac to its published accuracy: on a fixed sample
+"""Holds the library's almanac to the accuracy docs/ACCURACY.md states: on a fixed sample
 (every kind over every fifth year of 1900-2100 and over 1981, the year of the
 triple conjunction of Jupiter and Saturn, 42 years with their eclipses) every
 kind's instant errors against python3-ephem

@@ -1,4 +1,4 @@
-"""Holds the library's observer figures to their published accuracy: on a
+"""Holds the library's observer figures to the accuracy docs/ACCURACY.md states: on a
 fixed sample of 1008 instant-and-place pairs (1950-2050, nine places from
 60 S to 80 N) the altitude, azimuth and RA/Dec errors of each body, and on
 54 whole local days (the nine places on six dates, solstices among them) the

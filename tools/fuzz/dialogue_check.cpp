@@ -1,37 +1,26 @@
 #include "tools/fuzz/dialogue_check.hpp"
 
-#include <array>
+#include <span>
 #include <string_view>
 
-#include "apps/planete/body_labels.hpp"
 #include "apps/planete/run_dialogue.hpp"
+#include "tests/data/screen_texts.hpp"
 #include "tools/fuzz/fuzz_input.hpp"
 
 namespace {
 
-// clang-format off
-constexpr std::array<std::string_view, 10> title_lines = {
-    "        ACEST PROGRAM CALCULEAZA COORDONATELE ECUATORIALE GEOCENTRICE",
-    "                      ALE PLANETELOR,SOARELUI SI LUNII                ",
-    "                PRECUM SI MAGNITUDINEA APARENTA A PLANETELOR",
-    "",
-    "                 Calcul din elemente orbitale medii si serii periodice",
-    "",
-    "",
-    "                                Apasati :",
-    "                       <Enter> pentru continuare",
-    "                           <Esc> pentru iesire",
-};
+// The dialogue's fixed texts, from tests/data/screen_texts.txt.
+namespace screen = planete::test_data::screen;
+constexpr std::span<const std::string_view> title_lines = screen::title;
 constexpr std::string_view clear_screen = "\x1b[H\x1b[2J";
-constexpr std::string_view first_prompt = "ANUL = ";
-constexpr std::array<std::string_view, 5> later_prompts = {
-    "LUNA = ", "ZIUA = ", "TIMPUL UNIVERSAL : ORA = ",
-    "               MINUTUL = ", "               SECUNDA = ",
-};
-constexpr std::string_view moon_warning = "  alfa nedefinit ! \r\n";
-constexpr std::string_view table_heading = "          COORDONATELE ECUATORIALE GEOCENTRICE SINT :";
-constexpr std::string_view table_credit  = "          Valori aproximative, din formule analitice.";
-// clang-format on
+constexpr std::string_view first_prompt = screen::prompts[0];
+constexpr std::span<const std::string_view> later_prompts =
+    std::span<const std::string_view>(screen::prompts).subspan(1);
+constexpr std::string_view table_heading = screen::heading;
+constexpr std::string_view table_credit = screen::credit;
+constexpr std::span<const std::string_view> planet_labels = screen::planet_labels;
+constexpr std::string_view sun_label = screen::sun_label;
+constexpr std::string_view moon_label = screen::moon_label;
 constexpr std::string_view crlf = "\r\n";
 constexpr std::string_view break_echo = "^C\r\n";
 
@@ -44,6 +33,14 @@ struct Cursor {
             return false;
         }
         rest.remove_prefix(text.size());
+        return true;
+    }
+    // Takes text and the line end after it, or nothing.
+    bool take_line(std::string_view text) {
+        if (!rest.starts_with(text) || !rest.substr(text.size()).starts_with("\r\n")) {
+            return false;
+        }
+        rest.remove_prefix(text.size() + 2);
         return true;
     }
     // Takes one or more characters for which `is` holds, at most `most`.
@@ -143,7 +140,8 @@ bool take_fixed(Cursor& c, std::size_t width, std::size_t decimals) {
 }
 
 bool take_position(Cursor& c, std::string_view label) {
-    return c.take(label) && take_fixed(c, 6, 3) && c.take("  DELTA = ") && take_fixed(c, 6, 3);
+    return c.take(label) && take_fixed(c, 6, 3) && c.take(screen::declination) &&
+           take_fixed(c, 6, 3);
 }
 
 // The table from its first blank line to the credit's line end.
@@ -151,15 +149,15 @@ bool take_table(Cursor& c) {
     if (!c.take(crlf) || !c.take(table_heading) || !c.take(crlf) || !c.take(crlf)) {
         return false;
     }
-    for (const planete::PlanetIndex p : planete::all_planets) {
-        if (!take_position(c, body_label(p)) || !c.take("  MAGN = ") || !take_fixed(c, 3, 1) ||
+    for (const std::string_view label : planet_labels) {
+        if (!take_position(c, label) || !c.take(screen::magnitude) || !take_fixed(c, 3, 1) ||
             !c.take(crlf)) {
             return false;
         }
     }
-    return c.take(crlf) && take_position(c, body_label(planete::Body::sun)) && c.take(crlf) &&
-           take_position(c, body_label(planete::Body::moon)) && c.take(crlf) && c.take(crlf) &&
-           c.take(table_credit) && c.take(crlf);
+    return c.take(crlf) && take_position(c, sun_label) && c.take(crlf) &&
+           take_position(c, moon_label) && c.take(crlf) && c.take(crlf) && c.take(table_credit) &&
+           c.take(crlf);
 }
 
 // What the program writes in answer to the Enter that ends the sixth answer: the line
@@ -170,7 +168,7 @@ bool is_table_stretch(std::string_view stretch) {
     if (!c.take(crlf)) {
         return false;
     }
-    c.take(moon_warning);
+    c.take_line(screen::moon_warning);
     return take_table(c) && c.at_end();
 }
 
@@ -206,7 +204,7 @@ std::optional<std::string> report_stretch_finding(std::string_view stretch, int 
     }
     const bool malformed = exit_code == 106;
     if (!malformed) {
-        c.take(moon_warning);
+        c.take_line(screen::moon_warning);
     }
     const std::optional<Report> report = take_report(c);
     if (!report || !c.at_end()) {

@@ -22,6 +22,9 @@ import termios
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "support"))
+from reference_data import j2000_reference  # noqa: E402
+
 PROGRAM = None
 VERSION = None
 # What runs the program, before its path: nothing here; wine for the Windows
@@ -37,17 +40,14 @@ HEADER = (
     + ["soare_alfa_h", "soare_delta_grd", "luna_alfa_h", "luna_delta_grd"]
 )
 
-# The reference table at JD 2451545.0: Sun and planets (right ascension in
-# hours, declination in degrees, phase angle in degrees, magnitude).
-J2000_SUN = (18.751803, -23.032887)
+# The reference table at JD 2451545.0 (tests/data/j2000_reference.csv): Sun
+# and planets (right ascension in hours, declination in degrees, phase angle
+# in degrees, magnitude), the planets by their CSV names.
+_J2000 = j2000_reference()
+J2000_SUN = (_J2000["sun"]["right_ascension_h"], _J2000["sun"]["declination_deg"])
 J2000_PLANETS = {
-    "mercur": (18.138939, -24.420248, 18.215430, -0.497712),
-    "venus": (15.993162, -18.450595, 58.903786, -3.635628),
-    "marte": (22.034244, -13.183722, 31.466334, 1.220585),
-    "jupiter": (1.596979, 8.631160, 11.025357, -2.157649),
-    "saturn": (2.571649, 12.548548, 5.332543, 0.155783),
-    "uranus": (21.218472, -16.790237, 1.632024, 6.229110),
-    "neptun": (20.324412, -19.322996, 0.707877, 7.861123),
+    name: (row["right_ascension_h"], row["declination_deg"], row["phase_angle_deg"], row["magnitude"])
+    for name, row in zip(BODIES, list(_J2000.values())[: len(BODIES)])
 }
 
 

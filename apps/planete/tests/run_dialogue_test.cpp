@@ -6,55 +6,42 @@
 #include <numbers>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "apps/planete/run_dialogue.hpp"
 #include "console/fixed_format.hpp"
 #include "console/tests/scripted_device.hpp"
+#include "tests/data/j2000_reference.hpp"
+#include "tests/data/screen_texts.hpp"
 
 namespace {
 
 const std::string clear = "\x1b[H\x1b[2J";
 const std::string crlf = "\r\n";
 
-// The title screen: each line with its blanks at start and end and its length.
+namespace screen = planete::test_data::screen;
+
+// The dialogue's fixed texts (tests/data/screen_texts.txt) as strings.
+std::string text(std::string_view t) { return std::string(t); }
+std::string prompt(std::size_t k) { return text(screen::prompts[k]); }
+
+// The title screen's rows: the blanks at start and end and the length of
+// each, counted by hand.
 struct TitleLine {
-    std::string text;
     std::size_t leading, trailing, length;
 };
 
-// clang-format off
 const TitleLine title[] = {
-    {"        ACEST PROGRAM CALCULEAZA COORDONATELE ECUATORIALE GEOCENTRICE", 8, 0, 69},
-    {"                      ALE PLANETELOR,SOARELUI SI LUNII                ", 22, 16, 70},
-    {"                PRECUM SI MAGNITUDINEA APARENTA A PLANETELOR", 16, 0, 60},
-    {"", 0, 0, 0},
-    {"                 Calcul din elemente orbitale medii si serii periodice", 17, 0, 70},
-    {"", 0, 0, 0},
-    {"", 0, 0, 0},
-    {"                                Apasati :", 32, 0, 41},
-    {"                       <Enter> pentru continuare", 23, 0, 48},
-    {"                           <Esc> pentru iesire", 27, 0, 46},
+    {8, 0, 69}, {22, 16, 70}, {16, 0, 60}, {0, 0, 0},   {17, 0, 70},
+    {0, 0, 0},  {0, 0, 0},    {32, 0, 41}, {23, 0, 48}, {27, 0, 46},
 };
-// clang-format on
 
 std::string title_screen() {
     std::string s = clear;
-    for (const TitleLine& line : title) {
-        s += line.text + crlf;
+    for (const std::string_view line : screen::title) {
+        s += text(line) + crlf;
     }
     return s;
-}
-
-TEST(RunDialogue, TitleLinesHaveTheirBlanksAndLengths) {
-    for (const TitleLine& line : title) {
-        EXPECT_EQ(line.text.size(), line.length) << line.text;
-        if (line.length == 0) {
-            continue;
-        }
-        EXPECT_EQ(line.text.find_first_not_of(' '), line.leading) << line.text;
-        EXPECT_EQ(line.text.size() - 1 - line.text.find_last_not_of(' '), line.trailing)
-            << line.text;
-    }
 }
 
 // Runs the whole dialogue on the scripted keys.
@@ -62,24 +49,56 @@ int run(ScriptedDevice& device) {
     return run_console(device, [] { run_dialogue(); });
 }
 
-const std::string prompts_of_2000 = clear + "ANUL = 2000" + crlf + "LUNA = 1" + crlf + "ZIUA = 1" +
-                                    crlf + "TIMPUL UNIVERSAL : ORA = 12" + crlf +
-                                    "               MINUTUL = 0" + crlf +
-                                    "               SECUNDA = 0" + crlf;
+// The title screen as the program writes it, Esc at its gate: each row is
+// held to the blanks and the length counted by hand, apart from the text.
+TEST(RunDialogue, TitleLinesHaveTheirBlanksAndLengths) {
+    ScriptedDevice device({"\x1b"});
+    ASSERT_EQ(run(device), 0);
+    ASSERT_EQ(device.output.substr(0, clear.size()), clear);
+    std::vector<std::string> rows;
+    for (std::size_t at = clear.size(); at < device.output.size();) {
+        const std::size_t end = device.output.find(crlf, at);
+        ASSERT_NE(end, std::string::npos) << "a row without its line end";
+        rows.push_back(device.output.substr(at, end - at));
+        at = end + crlf.size();
+    }
+    ASSERT_EQ(rows.size(), std::size(title));
+    ASSERT_EQ(rows.size(), std::size(screen::title));
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const std::string& row = rows[k];
+        const TitleLine& line = title[k];
+        EXPECT_EQ(row.size(), line.length) << "row " << k << ": '" << row << "'";
+        if (line.length == 0) {
+            continue;
+        }
+        EXPECT_EQ(row.find_first_not_of(' '), line.leading) << "row " << k << ": '" << row << "'";
+        EXPECT_EQ(row.size() - 1 - row.find_last_not_of(' '), line.trailing)
+            << "row " << k << ": '" << row << "'";
+        EXPECT_EQ(row, screen::title[k]) << "row " << k;
+    }
+}
+
+const std::string prompts_of_2000 = clear + prompt(0) + "2000" + crlf + prompt(1) + "1" + crlf +
+                                    prompt(2) + "1" + crlf + prompt(3) + "12" + crlf + prompt(4) +
+                                    "0" + crlf + prompt(5) + "0" + crlf;
+
+using planete::test_data::j2000_reference_of;
+using planete::test_data::J2000Reference;
 
 // The Moon's right ascension (hours) and declination (degrees) at 2000 January 1,
-// 12h, from the reference λ = 223.31771°, β = 5.17129° and the mean obliquity
-// 23.452294 − 0.013012 − 0.000001 degrees (one century from JD 2415020), by the
-// two-argument arctangent and the arcsine of the usual rotation.
+// 12h, from its reference ecliptic place (tests/data/j2000_reference.csv) and the
+// mean obliquity 23.452294 − 0.013012 − 0.000001 degrees (one century from JD
+// 2415020), by the two-argument arctangent and the arcsine of the usual rotation.
 struct MoonPlace {
     double right_ascension;
     double declination;
 };
 
 MoonPlace moon_of_2000() {
+    const J2000Reference& moon = j2000_reference_of("moon");
     const double to_radians = std::numbers::pi / 180.0;
-    const double lambda = 223.31771 * to_radians;
-    const double beta = 5.17129 * to_radians;
+    const double lambda = moon.longitude_deg * to_radians;
+    const double beta = moon.latitude_deg * to_radians;
     const double epsilon = (23.452294 - 0.013012 - 0.000001) * to_radians;
     const double alpha =
         std::atan2(std::sin(lambda) * std::cos(epsilon) - std::tan(beta) * std::sin(epsilon),
@@ -90,27 +109,43 @@ MoonPlace moon_of_2000() {
     return {hours < 0.0 ? hours + 24.0 : hours, delta / to_radians};
 }
 
-// The table of 2000 January 1, 12:00:00 UT from the reference values of the planets
-// (right ascension h, declination °, magnitude) and of the Sun, rounded by hand; the
-// Moon's row from its reference ecliptic place.
-std::string table_of_2000() {
-    const MoonPlace moon = moon_of_2000();
-    auto fixed = [](double x) {
-        const FixedText f = format_fixed(x, 6, 3);
+// The fixed-point text of x, which every value within the references' rounding
+// (2e-6) of x must print as: a reference that straddles a rounding boundary
+// cannot say what the program prints, and fails here.
+std::string fixed(double x, int width, int decimals, double within = 2e-6) {
+    auto text_of = [&](double v) {
+        const FixedText f = format_fixed(v, width, decimals);
         return std::string(f.padding, ' ') + std::string(f.text.data(), f.length);
     };
-    return crlf + "          COORDONATELE ECUATORIALE GEOCENTRICE SINT :" + crlf + crlf +
-           "          MERCUR  :  ALFA = 18.139  DELTA = -24.420  MAGN = -0.5" + crlf +
-           "          VENUS   :  ALFA = 15.993  DELTA = -18.451  MAGN = -3.6" + crlf +
-           "          MARTE   :  ALFA = 22.034  DELTA = -13.184  MAGN = 1.2" + crlf +
-           "          JUPITER :  ALFA =  1.597  DELTA =  8.631  MAGN = -2.2" + crlf +
-           "          SATURN  :  ALFA =  2.572  DELTA = 12.549  MAGN = 0.2" + crlf +
-           "          URANUS  :  ALFA = 21.218  DELTA = -16.790  MAGN = 6.2" + crlf +
-           "          NEPTUN  :  ALFA = 20.324  DELTA = -19.323  MAGN = 7.9" + crlf + crlf +
-           "          SOARELE :  ALFA = 18.752  DELTA = -23.033" + crlf +
-           "          LUNA    :  ALFA = " + fixed(moon.right_ascension) +
-           "  DELTA = " + fixed(moon.declination) + crlf + crlf +
-           "          Valori aproximative, din formule analitice." + crlf;
+    const std::string low = text_of(x - within);
+    EXPECT_EQ(low, text_of(x + within)) << x << " straddles a rounding boundary";
+    return low;
+}
+
+// The planets' rows of tests/data/j2000_reference.csv, in the table's order.
+const char* const planet_rows[] = {"mercury", "venus",  "mars",   "jupiter",
+                                   "saturn",  "uranus", "neptune"};
+
+std::string position(std::string_view label, const J2000Reference& row) {
+    return text(label) + fixed(row.right_ascension_h, 6, 3) + text(screen::declination) +
+           fixed(row.declination_deg, 6, 3);
+}
+
+// The table of 2000 January 1, 12:00:00 UT from the reference values of the planets
+// (right ascension h, declination °, magnitude) and of the Sun; the Moon's row from
+// its reference ecliptic place.
+std::string table_of_2000() {
+    const MoonPlace moon = moon_of_2000();
+    std::string table = crlf + text(screen::heading) + crlf + crlf;
+    for (std::size_t k = 0; k < std::size(planet_rows); ++k) {
+        const J2000Reference& row = j2000_reference_of(planet_rows[k]);
+        table += position(screen::planet_labels[k], row) + text(screen::magnitude) +
+                 fixed(row.magnitude, 3, 1) + crlf;
+    }
+    table += crlf + position(screen::sun_label, j2000_reference_of("sun")) + crlf;
+    table += text(screen::moon_label) + fixed(moon.right_ascension, 6, 3, 1e-9) +
+             text(screen::declination) + fixed(moon.declination, 6, 3, 1e-9) + crlf;
+    return table + crlf + text(screen::credit) + crlf;
 }
 
 TEST(RunDialogue, WholeRunOf2000January1) {
@@ -129,14 +164,15 @@ TEST(RunDialogue, SameRunFromAPipe) {
 TEST(RunDialogue, EndOfInputAtTheClosingStepEndsNormally) {
     ScriptedDevice device({"x2000\r1\r1\r12\r0\r0"}, false, false);
     EXPECT_EQ(run(device), 0);
-    EXPECT_EQ(device.output.substr(device.output.size() - 55),
-              "          Valori aproximative, din formule analitice." + crlf);
+    const std::string end = text(screen::credit) + crlf;
+    EXPECT_EQ(device.output.substr(device.output.size() - end.size()), end);
 }
 
 TEST(RunDialogue, EndOfInputInTheMiddleOfTheAnswers) {
     ScriptedDevice device({"\r2000\r1\r"}, false, false);
     EXPECT_EQ(run(device), 255);
-    EXPECT_EQ(device.output.substr(device.output.size() - 16), "= 1" + crlf + "ZIUA = ^C" + crlf);
+    const std::string end = prompt(1) + "1" + crlf + prompt(2) + "^C" + crlf;
+    EXPECT_EQ(device.output.substr(device.output.size() - end.size()), end);
 }
 
 TEST(RunDialogue, EscOnTheTitleScreenEndsWithNothingMore) {
@@ -152,26 +188,24 @@ TEST(RunDialogue, AnyOtherKeyLeadsToThePrompts) {
         script.insert(script.end(), {"2000 7 15\r", "1\r", "1\r", "12\r", "0\r", "0\r", "\r"});
         ScriptedDevice device(script);
         EXPECT_EQ(run(device), 0);
-        EXPECT_EQ(device.output.substr(0, title_screen().size() + clear.size() + 16),
-                  title_screen() + clear + "ANUL = 2000 7 15")
-            << key[0];
-        EXPECT_NE(device.output.find(crlf + "LUNA = 1" + crlf), std::string::npos) << key[0];
-        EXPECT_NE(device.output.find("SATURN  :  ALFA =  2.572"), std::string::npos) << key[0];
+        const std::string start = title_screen() + clear + prompt(0) + "2000 7 15";
+        EXPECT_EQ(device.output.substr(0, start.size()), start) << key[0];
+        EXPECT_NE(device.output.find(crlf + prompt(1) + "1" + crlf), std::string::npos) << key[0];
+        EXPECT_NE(device.output.find(table_of_2000()), std::string::npos) << key[0];
     }
 }
 
 TEST(RunDialogue, MalformedAnswerStopsBeforeTheOtherPrompts) {
     ScriptedDevice device({"\r", "2000\r", "12x\r", "1\r"});
     EXPECT_EQ(run(device), 106);
-    EXPECT_EQ(device.output, title_screen() + clear + "ANUL = 2000" + crlf + "LUNA = 12x" + crlf +
-                                 "Runtime error 106 at 0102:0003." + crlf);
+    EXPECT_EQ(device.output, title_screen() + clear + prompt(0) + "2000" + crlf + prompt(1) +
+                                 "12x" + crlf + "Runtime error 106 at 0102:0003." + crlf);
 }
 
 TEST(RunDialogue, MalformedSecondsAnswer) {
     ScriptedDevice device({"\r2000\r1\r1\r12\r0\r1,5\r"});
     EXPECT_EQ(run(device), 106);
-    const std::string end =
-        "               SECUNDA = 1,5" + crlf + "Runtime error 106 at 0103:0003." + crlf;
+    const std::string end = prompt(5) + "1,5" + crlf + "Runtime error 106 at 0103:0003." + crlf;
     EXPECT_EQ(device.output.substr(device.output.size() - end.size()), end);
 }
 
@@ -180,7 +214,7 @@ TEST(RunDialogue, ComputationFaultIsReportedBeforeTheTable) {
     // passes 1 and the square root of 1 - e² has a negative argument.
     ScriptedDevice device({"\r2000\r1\r1\r12\r0\r1E13\r"});
     EXPECT_EQ(run(device), 207);
-    const std::string after = "               SECUNDA = 1E13" + crlf;
+    const std::string after = prompt(5) + "1E13" + crlf;
     const std::size_t at = device.output.find(after);
     ASSERT_NE(at, std::string::npos);
     const std::string report = device.output.substr(at + after.size());
@@ -232,7 +266,7 @@ TEST(RunDialogue, MoonPoleLineBetweenTheAnswersAndTheTableOrTheReport) {
 TEST(RunDialogue, CtrlCAtAPrompt) {
     ScriptedDevice device({"\r", "20\x03"});
     EXPECT_EQ(run(device), 255);
-    EXPECT_EQ(device.output, title_screen() + clear + "ANUL = 20^C" + crlf);
+    EXPECT_EQ(device.output, title_screen() + clear + prompt(0) + "20^C" + crlf);
 }
 
 } // namespace

@@ -12,31 +12,27 @@
 #include <planete/julian_date.hpp>
 
 #include "common/fp_fault.hpp"
+#include "tests/data/j2000_reference.hpp"
 
 using namespace planete;
 using enum planete::PlanetIndex;
 
 namespace {
 
+using test_data::j2000_reference_of;
+
+// The planets' rows of tests/data/j2000_reference.csv.
 struct PlanetReference {
     PlanetIndex p;
-    double right_ascension; // hours
-    double declination;     // degrees
-    double phase_angle;     // degrees
-    double magnitude;
+    std::string_view body;
 };
 
-// clang-format off
 const PlanetReference references[] = {
-    {mercury, 18.138939, -24.420248, 18.215430, -0.497712},
-    {venus,   15.993162, -18.450595, 58.903786, -3.635628},
-    {mars,    22.034244, -13.183722, 31.466334,  1.220585},
-    {jupiter,  1.596979,   8.631160, 11.025357, -2.157649},
-    {saturn,   2.571649,  12.548548,  5.332543,  0.155783},
-    {uranus,  21.218472, -16.790237,  1.632024,  6.229110},
-    {neptune, 20.324412, -19.322996,  0.707877,  7.861123},
+    {mercury, "mercury"}, {venus, "venus"},   {mars, "mars"},       {jupiter, "jupiter"},
+    {saturn, "saturn"},   {uranus, "uranus"}, {neptune, "neptune"},
 };
-// clang-format on
+
+const test_data::J2000Reference& sun_of_2000 = j2000_reference_of("sun");
 
 constexpr double tolerance = 2e-6; // the references are given to 6 decimals
 
@@ -48,15 +44,16 @@ TEST(ComputeInstant, ReferenceInstantJ2000) {
     InstantRecord record{};
     const Status status = compute_instant(JulianDate{2451545.0}, no_warnings, record);
     ASSERT_TRUE(status.ok());
-    EXPECT_NEAR(record.sun.right_ascension, 18.751803, tolerance);
-    EXPECT_NEAR(record.sun.declination, -23.032887, tolerance);
+    EXPECT_NEAR(record.sun.right_ascension, sun_of_2000.right_ascension_h, tolerance);
+    EXPECT_NEAR(record.sun.declination, sun_of_2000.declination_deg, tolerance);
     double largest = 0.0;
     for (const PlanetReference& ref : references) {
+        const test_data::J2000Reference& row = j2000_reference_of(ref.body);
         const double got[] = {record.planets[ref.p].right_ascension,
                               record.planets[ref.p].declination, record.geometry[ref.p].phase_angle,
                               record.magnitudes[ref.p]};
-        const double want[] = {ref.right_ascension, ref.declination, ref.phase_angle,
-                               ref.magnitude};
+        const double want[] = {row.right_ascension_h, row.declination_deg, row.phase_angle_deg,
+                               row.magnitude};
         for (int k = 0; k < 4; ++k) {
             EXPECT_NEAR(got[k], want[k], tolerance) << "planet " << int(ref.p) << " value " << k;
             largest = std::fmax(largest, std::fabs(got[k] - want[k]));
@@ -177,7 +174,7 @@ TEST(ComputeInstant, AFaultDoesNotCarryOver) {
     InstantRecord record{};
     ASSERT_EQ(compute_instant(JulianDate{1e300}, no_warnings, record).fault, FaultNumber::overflow);
     EXPECT_TRUE(compute_instant(JulianDate{2451545.0}, no_warnings, record).ok());
-    EXPECT_NEAR(record.sun.right_ascension, 18.751803, tolerance);
+    EXPECT_NEAR(record.sun.right_ascension, sun_of_2000.right_ascension_h, tolerance);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "moon/moon_ecliptic.hpp"
+#include "tests/data/j2000_reference.hpp"
 
 using namespace planete;
 
@@ -16,10 +17,12 @@ struct MoonCase {
     const char* note;
 };
 
-// Reference results to five decimals.
+const test_data::J2000Reference& j2000 = test_data::j2000_reference_of("moon");
+
+// Reference results to five decimals (J2000's from tests/data/j2000_reference.csv).
 const MoonCase moon_cases[] = {
     {2415020.0, 265.29342, 0.46093, "T = 0, E = 1"},
-    {2451545.0, 223.31771, 5.17129, "J2000"},
+    {2451545.0, j2000.longitude_deg, j2000.latitude_deg, "J2000"},
     {2453003.75, 366.17900, -3.52755, "longitude above 360, unreduced"},
     {2451719.75, -6.30926, -4.51313, "longitude below 0, unreduced"},
 };

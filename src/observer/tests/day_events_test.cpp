@@ -345,10 +345,16 @@ TEST(DayEvents, OneBodyFarAway) {
 
 TEST(DayEvents, AFaultIsReportedAsAStatus) {
     // A day a hundred thousand millennia away: the planets' elements fail
-    // (|e| > 1) and the search stops with the chain's fault, not an exception.
+    // (|e| > 1) and the search stops with the chain's fault, not an exception:
+    // the square root of Jupiter's 1 − e² (207 at 0403:0005), the first
+    // planet that meets it.
     DayEvents events{};
     const Status status = day_events(JulianDate{1e12}, ObserverPlace{0.0, 0.0, 0.0}, events);
     EXPECT_FALSE(status.ok());
+    EXPECT_EQ(status.fault, invalid);
+    EXPECT_EQ(static_cast<int>(status.fault), 207);
+    EXPECT_EQ(status.location, (FaultLocation{0x0403, 5}));
+    EXPECT_LE(events.count, max_day_events);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Sidereal time, the observer's geocentre, the rotation to the horizon with
 // the parallax, refraction, the Moon's parallax series, phase and
-// elongation, each against published examples or python3-ephem 4.1 figures
+// elongation, each against Meeus's worked examples (Astronomical Algorithms,
+// 2nd ed., 1998: 12.a and 12.b, 11.a, 16.a) or python3-ephem 4.1 figures
 // (Debian's package, run by /usr/bin/python3); the ephem call is given
 // beside each table.
 #include <gtest/gtest.h>
@@ -186,13 +187,13 @@ TEST(Refraction, AgainstEphem) {
     EXPECT_NEAR(refraction(2.1813045812609047, Atmosphere{1030.0, -20.0}) * 60.0, 18.3114, 0.25);
 }
 
-TEST(Refraction, PublishedFigures) {
+TEST(Refraction, MeeusExampleAndTheHorizonRule) {
     // Meeus example 16.a: Bennett's refraction at the apparent altitude 0.5°
     // is 28.754'; Saemundsson's at the geometric altitude beneath agrees to
     // 0.1'.
     EXPECT_NEAR(refraction(0.5 - 28.754 / 60.0, standard_atmosphere) * 60.0, 28.754, 0.1);
-    // The almanac's rule: a body 34' below the geometric horizon appears on
-    // it.
+    // The rule of the Astronomical Almanac's risings and settings: a body 34'
+    // below the geometric horizon appears on it.
     const double h = -34.0 / 60.0;
     EXPECT_NEAR((h + refraction(h, standard_atmosphere)) * 60.0, 0.0, 0.5);
     // Nothing at the zenith; nothing without air.

@@ -1,5 +1,9 @@
-// Mean orbital elements against the reference values at T = 0 and T = ±1.
+// Mean orbital elements: their constant terms at T = 0, the unreduced angles at
+// T = ±1, and Mercury's elements at T = 0.65 against Meeus's worked example.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
 
 #include "planets/planet_elements.hpp"
 
@@ -95,6 +99,39 @@ TEST(PlanetElements, EveryPlanetAtTheEpoch) {
         EXPECT_EQ(e.perihelion_argument, r.varpi - r.node) << "planet " << int(r.p);
         EXPECT_EQ(e.mean_anomaly, r.longitude - r.varpi) << "planet " << int(r.p);
     }
+}
+
+TEST(PlanetElements, MercuryOf2065AgainstMeeus) {
+    // Meeus, Astronomical Algorithms (2nd ed., 1998), example 31.a: Mercury's
+    // elements on the mean equinox of the date at 2065 June 24, 0h TD (JDE
+    // 2475460.5, T = 0.654770704997), L = 203.494701°, a = 0.387098310,
+    // e = 0.20564510, i = 7.006171°, Ω = 49.107650°, ϖ = 78.475382°, from his
+    // table 31.A, whose coefficients of T² and T³ differ from the ones here by
+    // less than 5e-7° in a century. A wrong coefficient of T moves a figure by
+    // 0.65 of its error; one of T² by 0.43 of it.
+    struct Element {
+        const char* what;
+        double got, want, tolerance;
+    };
+    const PlanetElements e = elements_at(2475460.5)[mercury];
+    const double mean_longitude =
+        std::fmod(e.mean_anomaly + e.perihelion_argument + e.ascending_node, 360.0);
+    const Element elements[] = {
+        {"L reduced to one turn", mean_longitude, 203.494701, 1e-6},
+        {"a", e.semi_major_axis, 0.387098310, 5e-10},
+        {"e", e.eccentricity, 0.20564510, 5e-9},
+        {"i", e.inclination, 7.006171, 1e-6},
+        {"node", e.ascending_node, 49.107650, 1e-6},
+        {"perihelion longitude", e.perihelion_argument + e.ascending_node, 78.475382, 1e-6},
+        {"perihelion argument", e.perihelion_argument, 78.475382 - 49.107650, 2e-6},
+    };
+    for (const Element& x : elements) {
+        EXPECT_NEAR(x.got, x.want, x.tolerance) << x.what;
+        std::printf("%-22s got %.9f want %.9f difference %.2g\n", x.what, x.got, x.want,
+                    x.got - x.want);
+    }
+    // The mean anomaly itself is unreduced: 272 turns and 125.019319°.
+    EXPECT_NEAR(e.mean_anomaly, 272 * 360.0 + 203.494701 - 78.475382, 2e-6);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "sun/sun_position.hpp"
 #include <planete/julian_date.hpp>
 
+#include "tests/data/j2000_reference.hpp"
+
 using namespace planete;
 using enum planete::PlanetIndex;
 
@@ -76,36 +78,37 @@ TEST(PlanetPosition, OppositionIsExactlyZeroHours) {
     EXPECT_EQ(geometry.phase_angle, 0.0);
 }
 
+// The Sun's vector at JD 2451545.0 (tests/data/j2000_reference.csv).
+SunVector sun_of_2000() {
+    const test_data::J2000Reference& sun = test_data::j2000_reference_of("sun");
+    return SunVector{sun.x_au, sun.y_au, sun.z_au};
+}
+
 TEST(PlanetPosition, SevenPlanetsAtTheEpoch) {
-    const Expected table[planet_count] = {
-        {18.138939, -24.420248, 18.215430, -0.497712}, // Mercury
-        {15.993162, -18.450595, 58.903786, -3.635628}, // Venus
-        {22.034244, -13.183722, 31.466334, 1.220585},  // Mars
-        {1.596979, 8.631160, 11.025357, -2.157649},    // Jupiter
-        {2.571649, 12.548548, 5.332543, 0.155783},     // Saturn
-        {21.218472, -16.790237, 1.632024, 6.229110},   // Uranus
-        {20.324412, -19.322996, 0.707877, 7.861123},   // Neptune
-    };
+    // The planets' rows of tests/data/j2000_reference.csv, in the order of
+    // PlanetIndex.
+    const char* const bodies[planet_count] = {"mercury", "venus",  "mars",   "jupiter",
+                                              "saturn",  "uranus", "neptune"};
     PlanetTable<PlanetElements> elements{};
     planet_elements(JulianDate{2451545.0}, elements);
-    const SunVector sun{0.176961727, -0.887457139, -0.384732517};
+    const SunVector sun = sun_of_2000();
     for (PlanetIndex p : all_planets) {
         EquatorialPosition position{};
         PlanetTable<double> magnitude{};
         PlanetGeometry geometry{};
         planet_position(elements[p], JulianDate{2451545.0}, sun, p, position, magnitude, geometry);
-        const Expected& want = table[slot_of(p)];
-        EXPECT_NEAR(position.right_ascension, want.right_ascension, 1e-6) << "planet " << int(p);
-        EXPECT_NEAR(position.declination, want.declination, 1e-6) << "planet " << int(p);
-        EXPECT_NEAR(geometry.phase_angle, want.phase_angle, 1e-6) << "planet " << int(p);
-        EXPECT_NEAR(magnitude[p], want.magnitude, 1e-6) << "planet " << int(p);
+        const test_data::J2000Reference& want = test_data::j2000_reference_of(bodies[slot_of(p)]);
+        EXPECT_NEAR(position.right_ascension, want.right_ascension_h, 1e-6) << want.body;
+        EXPECT_NEAR(position.declination, want.declination_deg, 1e-6) << want.body;
+        EXPECT_NEAR(geometry.phase_angle, want.phase_angle_deg, 1e-6) << want.body;
+        EXPECT_NEAR(magnitude[p], want.magnitude, 1e-6) << want.body;
     }
 }
 
 TEST(PlanetPosition, OnlySlotPOfTheMagnitudeTableChanges) {
     PlanetTable<PlanetElements> elements{};
     planet_elements(JulianDate{2451545.0}, elements);
-    const SunVector sun{0.176961727, -0.887457139, -0.384732517};
+    const SunVector sun = sun_of_2000();
     for (PlanetIndex p : all_planets) {
         PlanetTable<double> magnitude{};
         for (double& m : magnitude.slot) {

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "sun/sun_position.hpp"
+#include "tests/data/j2000_reference.hpp"
 
 using namespace planete;
 
@@ -21,8 +22,10 @@ struct SunCase {
 // Double precision reproduces these within about 1e-6.
 constexpr double unknown = std::numeric_limits<double>::quiet_NaN();
 
+const test_data::J2000Reference& j2000 = test_data::j2000_reference_of("sun");
+
 const SunCase sun_cases[] = {
-    {2451545.0, 0.176962, -0.887457, -0.384733, 18.751803, -23.032887},
+    {2451545.0, j2000.x_au, j2000.y_au, j2000.z_au, j2000.right_ascension_h, j2000.declination_deg},
     {2415020.0, unknown, unknown, unknown, 18.699359, -23.101241},
 };
 

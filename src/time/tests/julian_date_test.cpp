@@ -1,4 +1,11 @@
-// Julian dates of civil dates, against the published reference dates.
+// Julian dates of civil dates, against Meeus, Astronomical Algorithms (2nd ed.,
+// 1998): example 7.a (1957 October 4.81, 2436116.31), the dates listed after
+// example 7.b (2000 January 1.5, 1988 June 19.5, −1000 July 12.5) and example
+// 12.b (1987 April 10, 19:21:00 UT). The program's own day count for years 0
+// and before takes integer parts toward zero, which gives one day more than
+// Meeus's −4712 January 1.5 = 0.0 and −1001 August 17.9 = 1355671.4. The other
+// rows follow from these by the calendar's rules (the Gregorian reform after
+// 1582 October 4, a month 13 or 0, an hour 24, negative fields).
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -278,8 +278,10 @@ class Continued(TerminalTest):
 
 
 class ReferenceConversion(unittest.TestCase):
-    # The test's own ecliptic-to-equatorial conversion, on the published cases.
-    def test_published_cases(self):
+    # The test's own ecliptic-to-equatorial conversion, on worked cases: the
+    # rotation by the mean obliquity of J2000 (23.439281 degrees) by atan2 and
+    # asin, evaluated apart from this conversion's quadrant rule.
+    def test_worked_cases(self):
         for lam, beta, ra, dec in [
             (100, 5, 101.303570, 28.047737),
             (250, -4, 247.709756, -25.904848),
