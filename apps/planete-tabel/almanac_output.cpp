@@ -225,18 +225,41 @@ char* put_text_row(char* out, const AlmanacEvent& event, const AlmanacTime& time
     return out;
 }
 
-// Where the sink writes: the task's output and its form.
+// Where the sink writes: the task's output and its form, and the first day
+// of the task whose rows may still come.
 struct SinkContext {
     const AlmanacInput* input;
     BlockOutput* output;
+    std::int64_t day;
+    std::size_t rows; // written of that day
 };
 
+// The days before `day` are done.
+bool days_done(SinkContext& sink, std::int64_t day) {
+    for (; sink.day < day; ++sink.day) {
+        if (!sink.output->instant_done()) {
+            return false;
+        }
+        sink.rows = 0;
+    }
+    return true;
+}
+
 bool write_event(void* context, const AlmanacEvent& event) {
-    const auto& sink = *static_cast<SinkContext*>(context);
+    auto& sink = *static_cast<SinkContext*>(context);
+    const int offset = sink.input->days.offset_minutes;
+    if (!days_done(sink, almanac_time(event.time, offset).local_day)) {
+        return false;
+    }
+    // A day of more rows than its room (none is known) hands its rows over
+    // early; the progress line then counts the day twice.
+    if (sink.rows == almanac_day_rows && !sink.output->instant_done()) {
+        return false;
+    }
+    sink.rows = sink.rows == almanac_day_rows ? 1 : sink.rows + 1;
     BlockOutput& output = *sink.output;
-    output.row_written(put_almanac_row(output.row_room(), sink.input->format, event,
-                                       sink.input->days.offset_minutes));
-    return output.instant_done();
+    output.row_written(put_almanac_row(output.row_room(), sink.input->format, event, offset));
+    return true;
 }
 
 } // namespace
@@ -251,7 +274,7 @@ AlmanacTime almanac_time(JulianDate jd, int offset_minutes) {
     const std::int64_t ut = seconds_of(jd);
     const std::int64_t local = ut + std::int64_t{offset_minutes} * 60;
     const std::int64_t day = floor_div(local, seconds_per_day);
-    return AlmanacTime{civil_date(day), static_cast<int>(local - day * seconds_per_day),
+    return AlmanacTime{day, civil_date(day), static_cast<int>(local - day * seconds_per_day),
                        civil_instant(ut)};
 }
 
@@ -284,16 +307,18 @@ AlmanacSpan almanac_span(const AlmanacDays& days, std::int64_t first, std::int64
 
 void compute_almanac_task(const AlmanacInput& input, const Task& task, BlockOutput& output) {
     const AlmanacSpan span = almanac_span(input.days, task.first, task.count);
-    SinkContext context{&input, &output};
+    const std::int64_t first_day = input.days.first + task.first;
+    SinkContext context{&input, &output, first_day, 0};
     const planete::Status status = planete::almanac_events(
         span.start, span.end, input.selection, planete::AlmanacSink{write_event, &context});
     if (status.ok()) {
+        (void)days_done(context, first_day + task.count);
         return;
     }
     char first[32];
     char last[32];
-    *put_date(first, civil_date(input.days.first + task.first)) = '\0';
-    *put_date(last, civil_date(input.days.first + task.first + task.count - 1)) = '\0';
+    *put_date(first, civil_date(first_day)) = '\0';
+    *put_date(last, civil_date(first_day + task.count - 1)) = '\0';
     char message[256];
     std::snprintf(message, sizeof message,
                   "planete-tabel: zilele %s - %s: eroare de calcul %03d (la %04X:%04X); "
@@ -303,6 +328,7 @@ void compute_almanac_task(const AlmanacInput& input, const Task& task, BlockOutp
                   static_cast<unsigned>(status.location.step));
     output.note(message);
     output.set_flags(met_fault);
+    (void)days_done(context, first_day + task.count);
 }
 
 planete::AlmanacSelection almanac_selection(const Options& options) {

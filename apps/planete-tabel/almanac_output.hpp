@@ -30,6 +30,7 @@ const char* almanac_value_unit(planete::AlmanacKind kind);
 // An event's instant, rounded to the second, as the local day and the
 // universal time tell it.
 struct AlmanacTime {
+    std::int64_t local_day; // its day number (calendar.hpp)
     CivilDate local_date;
     int local_second; // of the local day, 0 to 86 399
     CivilInstant ut;  // the same second in universal time
@@ -41,6 +42,12 @@ AlmanacTime almanac_time(planete::JulianDate jd, int offset_minutes);
 // The most bytes of one event's row (CSV) or lines (text, three for an
 // eclipse).
 inline constexpr std::size_t almanac_row_room = 1024;
+
+// The room of the rows of one local day: far more than a day holds (each
+// kind of each body and pair of bodies comes at most once a day, and most
+// never meet on one day; 2001-2100 has at most 9 events on a day).
+inline constexpr std::size_t almanac_day_rows = 128;
+inline constexpr std::size_t almanac_day_room = almanac_day_rows * almanac_row_room;
 
 // Appends the header line of the almanac's CSV or the heading line of its
 // text.
@@ -75,9 +82,11 @@ AlmanacSpan almanac_span(const AlmanacDays& days, std::int64_t first, std::int64
 
 // The days of one task: the days.first + task.first to days.first +
 // task.first + task.count − 1. Their events are searched and written one row
-// each (each row counts as one instant of the block). A floating fault is
-// named on standard error (flag met_fault); the events found before it are
-// written. Stops early when the output has failed.
+// each, and each day counts as one instant of the blocks (for the progress
+// line, in days) once its rows are written: the rows of a day fit
+// almanac_day_room. A floating fault is named on standard error (flag
+// met_fault); the events found before it are written. Stops early when the
+// output has failed.
 struct AlmanacInput {
     OutputFormat format;
     AlmanacDays days;

@@ -8,7 +8,7 @@
 namespace {
 
 // One option that takes a value, and where its value goes.
-enum class Valued { none, format, from, to, step, jobs, test_block };
+enum class Valued { none, format, from, to, step, jobs, test_block, test_rate };
 
 Valued valued_option(std::string_view name) {
     if (name == "--format") {
@@ -29,6 +29,9 @@ Valued valued_option(std::string_view name) {
     if (name == "--test-block") {
         return Valued::test_block;
     }
+    if (name == "--test-rate") {
+        return Valued::test_rate;
+    }
     return Valued::none;
 }
 
@@ -44,6 +47,7 @@ struct Seen {
     bool step = false;
     bool jobs = false;
     bool test_block = false;
+    bool test_rate = false;
     bool progress = false;
 };
 
@@ -90,12 +94,13 @@ bool read_instant(std::string_view text, Instant& instant, UsageError& error) {
 
 bool apply_value(Valued which, std::string_view name, std::string_view value, Options& options,
                  Seen& seen, UsageError& error) {
-    bool* flag = which == Valued::format ? &seen.format
-                 : which == Valued::from ? &seen.from
-                 : which == Valued::to   ? &seen.to
-                 : which == Valued::jobs ? &seen.jobs
-                 : which == Valued::step ? &seen.step
-                                         : &seen.test_block;
+    bool* flag = which == Valued::format      ? &seen.format
+                 : which == Valued::from      ? &seen.from
+                 : which == Valued::to        ? &seen.to
+                 : which == Valued::jobs      ? &seen.jobs
+                 : which == Valued::step      ? &seen.step
+                 : which == Valued::test_rate ? &seen.test_rate
+                                              : &seen.test_block;
     if (!take_once(*flag, name, error)) {
         return false;
     }
@@ -118,6 +123,9 @@ bool apply_value(Valued which, std::string_view name, std::string_view value, Op
     case Valued::test_block:
         return read_test_block(value, options) ||
                refuse(error, value, "--test-block ia doua numere: momente,octeti");
+    case Valued::test_rate:
+        return read_whole<std::int64_t>(value, 1, 999'999'999'999, options.test_rate) ||
+               refuse(error, value, "--test-rate ia un numar intreg de momente pe secunda");
     case Valued::none:
         break;
     }
@@ -129,9 +137,6 @@ bool finish(Options& options, const Seen& seen, UsageError& error) {
     const CommandLineParts given{seen.from, seen.to, seen.step, !options.instants.empty()};
     if (!check_observer_options(options.observer, given, options.range, error)) {
         return false;
-    }
-    if (options.observer.almanac && options.progress == ProgressMode::always) {
-        return refuse(error, "--progress", "--almanac nu are linie de progres");
     }
     if (options.observer.events || options.observer.almanac) {
         return true;

@@ -33,6 +33,9 @@ struct Options {
     // and a block's edges among a few rows. 0: the program's own sizes.
     std::int64_t task_instants = 0;
     std::size_t block_bytes = 0;
+    // Set only by the tests (--test-rate=R, not in the help): the progress
+    // line shows R instants a second. 0: the rate measured.
+    std::int64_t test_rate = 0;
     ObserverOptions observer; // the place, the events mode, the air, the phases
 };
 
@@ -44,6 +47,6 @@ struct Options {
 // (an argument of '-' and a digit is a date-time of a negative year); after
 // "--" every argument is an instant; the observer's options of
 // observer_options.hpp. With --evenimente or --almanac, --from and --to are
-// the local days (has_range stays false); --almanac takes no --progress. --help and --version win
+// the local days (has_range stays false). --help and --version win
 // over the rest.
 bool parse_arguments(int argc, const char* const* argv, Options& options, UsageError& error);

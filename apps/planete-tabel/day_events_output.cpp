@@ -10,7 +10,7 @@
 
 #include "apps/planete-tabel/body_names.hpp"
 #include "apps/planete-tabel/number_text.hpp"
-#include "apps/planete-tabel/platform.hpp"
+#include "apps/planete-tabel/table_writer.hpp"
 
 using planete::Body;
 using planete::DayEvents;
@@ -70,16 +70,6 @@ void append_format(std::string& out, const char* format, ...) {
     if (length > 0) {
         out.append(text, std::min(static_cast<std::size_t>(length), sizeof text - 1));
     }
-}
-
-// The rows made and not yet written go out when they reach this size, before
-// a message and at the end.
-constexpr std::size_t pending_bytes = 65536;
-
-bool write_pending(std::string& rows) {
-    const bool ok = write_all(standard_output, rows.data(), rows.size());
-    rows.clear();
-    return ok;
 }
 
 // One row: an event (with its times and azimuth) or a state (kind only).
@@ -190,8 +180,7 @@ void write_events_csv_header(std::string& out) {
     out += "data,corp,eveniment,ut,ora_locala,azimut_grd,alt_grd\n";
 }
 
-bool write_events_of_days(OutputFormat format, const InstantRange& days,
-                          const ObserverOptions& options, bool& fault) {
+std::string events_heading(OutputFormat format) {
     std::string out;
     if (format == OutputFormat::csv) {
         write_events_csv_header(out);
@@ -199,9 +188,18 @@ bool write_events_of_days(OutputFormat format, const InstantRange& days,
         append_format(out, text_heading_format, "data", "corp", "eveniment", "UT", "locala",
                       "azimut");
     }
-    const std::int64_t first = day_number(days.from.civil.date);
-    const std::int64_t last = day_number(days.to.civil.date);
-    for (std::int64_t n = first; n <= last; ++n) {
+    return out;
+}
+
+std::int64_t event_day_count(const InstantRange& days) {
+    return day_number(days.to.civil.date) - day_number(days.from.civil.date) + 1;
+}
+
+void compute_event_days(const EventDays& days, const Task& task, BlockOutput& output) {
+    const ObserverOptions& options = *days.options;
+    std::string out;
+    out.reserve(day_row_room);
+    for (std::int64_t n = days.first + task.first; n < days.first + task.first + task.count; ++n) {
         char date[date_text_size];
         *put_date(date, civil_date(n)) = '\0';
         DayEvents events{};
@@ -215,28 +213,27 @@ bool write_events_of_days(OutputFormat format, const InstantRange& days,
                           date, static_cast<int>(status.fault),
                           static_cast<unsigned>(status.location.routine),
                           static_cast<unsigned>(status.location.step));
-            fault = true;
+            output.set_flags(met_fault);
         } else if (!events.complete) {
             append_format(message,
                           "planete-tabel: %s: prea multe evenimente; lista este scurtata\n", date);
         }
         if (!message.empty()) {
-            if (!write_pending(out)) {
-                return false;
+            output.note(message);
+        }
+        if (status.ok()) {
+            out.clear();
+            if (days.format == OutputFormat::text && n != days.first) {
+                out += '\n';
             }
-            // A message that cannot be written is lost; the rows go on.
-            (void)write_all(standard_error, message.data(), message.size());
+            write_day(out, days.format, events, date, options, n);
+            const std::size_t size = std::min(out.size(), day_row_room);
+            char* room = output.row_room();
+            std::copy_n(out.data(), size, room);
+            output.row_written(room + size);
         }
-        if (!status.ok()) {
-            continue;
-        }
-        if (format == OutputFormat::text && n != first) {
-            out += '\n';
-        }
-        write_day(out, format, events, date, options, n);
-        if (out.size() >= pending_bytes && !write_pending(out)) {
-            return false;
+        if (!output.instant_done()) {
+            return;
         }
     }
-    return write_pending(out);
 }

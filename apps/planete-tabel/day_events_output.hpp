@@ -6,6 +6,7 @@
 #include <string>
 
 #include "apps/planete-tabel/arguments.hpp"
+#include "apps/planete-tabel/block_scheduler.hpp"
 #include <planete/observer.hpp>
 
 // Room for a time of day, HH:MM:SS, and its end.
@@ -33,14 +34,32 @@ void format_time_of_day(int second, std::span<char, time_of_day_size> out);
 // data,corp,eveniment,ut,ora_locala,azimut_grd,alt_grd.
 void write_events_csv_header(std::string& out);
 
-// Writes to standard output the events of every local day from days.from to
-// days.to (both included, their dates) at options.place, with
-// options.offset_minutes: one row per event in time order, then a row per
-// level the body did not cross. A culmination carries the body's altitude
-// then, with the refraction of options.atmosphere as the table has it (CSV:
-// alt_grd, empty on the other rows; text: after the kind, to 0.1 degree). A
-// day whose computation stops with a floating fault is named on standard
-// error and left out (fault set). Returns false, at once, when the output
-// cannot be written.
-bool write_events_of_days(OutputFormat format, const InstantRange& days,
-                          const ObserverOptions& options, bool& fault);
+// The header of the events: the CSV line or the text's heading line.
+std::string events_heading(OutputFormat format);
+
+// The most bytes the rows of one day take.
+inline constexpr std::size_t day_row_room =
+    static_cast<std::size_t>(planete::max_day_events + planete::body_count + 4) * 160;
+
+// Where the days of the tasks are: task numbers count the local days from
+// days.from.
+struct EventDays {
+    OutputFormat format = OutputFormat::csv;
+    std::int64_t first = 0; // the day number of days.from
+    const ObserverOptions* options = nullptr;
+};
+
+// The number of local days from days.from to days.to, both included.
+std::int64_t event_day_count(const InstantRange& days);
+
+// Computes the days of the task into the output, a day at a time: the events
+// of the local day at options.place, with options.offset_minutes, one row
+// per event in time order, then a row per level the body did not cross;
+// in text an empty line before every day but the first. A culmination
+// carries the body's altitude then, with the refraction of
+// options.atmosphere as the table has it (CSV: alt_grd, empty on the other
+// rows; text: after the kind, to 0.1 degree). A day whose computation stops
+// with a floating fault is named in a message and left out (flag
+// met_fault); a day with more events than a list holds is named and
+// written shortened. Stops early when the output has failed.
+void compute_event_days(const EventDays& days, const Task& task, BlockOutput& output);

@@ -1,6 +1,7 @@
 #include "apps/planete-tabel/instant.hpp"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 
 #include <planete/julian_date.hpp>
@@ -87,28 +88,39 @@ bool read_year(Reader& r, int& year) {
     }
     std::int64_t v = 0;
     std::size_t taken = 0;
-    if (!r.digits(4, 5, v, taken)) {
+    if (!r.digits(4, 5, v, taken) || (!r.done() && r.text[r.at] >= '0' && r.text[r.at] <= '9')) {
         return false;
     }
     year = static_cast<int>(negative ? -v : v);
     return true;
 }
 
-// The time after 'T': HH:MM[:SS[.ffffff]]. Checks the ranges.
+// Two digits of a field, and no third.
+bool read_two(Reader& r, int& value) {
+    return r.fixed_digits(2, value) && (r.done() || r.text[r.at] < '0' || r.text[r.at] > '9');
+}
+
+// The time after 'T' or the blank: HH:MM[:SS[.ffffff]]. Checks the ranges.
 ParseResult read_time(Reader& r, CivilInstant& civil) {
-    if (!r.fixed_digits(2, civil.hour) || !r.take(':') || !r.fixed_digits(2, civil.minute)) {
-        return fail(form_reason);
+    if (!read_two(r, civil.hour)) {
+        return fail("ora: doua cifre, de la 00 la 23");
+    }
+    if (!r.take(':')) {
+        return fail("dupa ora urmeaza ':' si minutul");
+    }
+    if (!read_two(r, civil.minute)) {
+        return fail("minutul: doua cifre, de la 00 la 59");
     }
     int second = 0;
     std::int64_t fraction = 0;
     if (r.take(':')) {
-        if (!r.fixed_digits(2, second)) {
-            return fail(form_reason);
+        if (!read_two(r, second)) {
+            return fail("secunda: doua cifre, de la 00 la 59");
         }
         if (r.take('.')) {
             std::size_t taken = 0;
             if (!r.digits(1, 6, fraction, taken)) {
-                return fail(form_reason);
+                return fail("dupa punctul secundei urmeaza de la 1 la 6 zecimale");
             }
             if (!r.done() && r.text[r.at] >= '0' && r.text[r.at] <= '9') {
                 return fail("secunda are cel mult 6 zecimale");
@@ -116,7 +128,11 @@ ParseResult read_time(Reader& r, CivilInstant& civil) {
             for (; taken < 6; ++taken) {
                 fraction *= 10;
             }
+        } else if (!r.done() && r.text[r.at] != 'Z') {
+            return fail("dupa secunda urmeaza '.' si zecimalele, 'Z' sau nimic");
         }
+    } else if (!r.done() && r.text[r.at] != 'Z') {
+        return fail("dupa minut urmeaza ':' si secunda, 'Z' sau nimic");
     }
     if (civil.hour > 23) {
         return fail("ora trebuie sa fie intre 00 si 23");
@@ -134,17 +150,38 @@ ParseResult read_time(Reader& r, CivilInstant& civil) {
 ParseResult parse_civil(std::string_view text, Instant& instant) {
     Reader r{text};
     CivilInstant civil{};
-    if (!read_year(r, civil.date.year) || !r.take('-') || !r.fixed_digits(2, civil.date.month) ||
-        !r.take('-') || !r.fixed_digits(2, civil.date.day)) {
+    // What does not begin as a year is not a date-time at all.
+    const std::size_t sign = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+    if (text.size() <= sign || text[sign] < '0' || text[sign] > '9') {
         return fail(form_reason);
     }
-    if (r.take('T')) {
+    if (!read_year(r, civil.date.year)) {
+        return fail("anul: 4 sau 5 cifre, cu semn optional");
+    }
+    if (!r.take('-')) {
+        return fail("dupa an urmeaza '-' si luna");
+    }
+    if (!read_two(r, civil.date.month)) {
+        return fail("luna: doua cifre, de la 01 la 12");
+    }
+    if (!r.take('-')) {
+        return fail("dupa luna urmeaza '-' si ziua");
+    }
+    if (!read_two(r, civil.date.day)) {
+        return fail("ziua: doua cifre, de la 01 la ultima zi a lunii");
+    }
+    // The date and the time apart by 'T', or by one blank, as people type it.
+    if (r.take('T') || r.take(' ')) {
         const ParseResult time = read_time(r, civil);
         if (!time.ok) {
             return time;
         }
+    } else if (!r.done() && r.text[r.at] != 'Z') {
+        return fail("dupa zi urmeaza 'T' sau un spatiu si ora, 'Z' sau nimic");
     }
-    r.take('Z');
+    if (r.take('Z') && !r.done()) {
+        return fail("dupa 'Z' nu mai urmeaza nimic");
+    }
     if (!r.done()) {
         return fail(form_reason);
     }
@@ -189,7 +226,35 @@ ParseResult parse_julian(std::string_view text, Instant& instant) {
 
 } // namespace
 
-ParseResult parse_instant(std::string_view text, Instant& instant) {
+Instant clock_instant() {
+    // Day number of 1970 January 1, the system clock's epoch.
+    constexpr std::int64_t epoch_day = 2440588;
+    const std::int64_t since_epoch = std::chrono::duration_cast<std::chrono::microseconds>(
+                                         std::chrono::system_clock::now().time_since_epoch())
+                                         .count();
+    std::int64_t days = since_epoch / microseconds_per_day;
+    std::int64_t within = since_epoch % microseconds_per_day;
+    if (within < 0) {
+        --days;
+        within += microseconds_per_day;
+    }
+    const std::int64_t minutes = within / microseconds_per_minute;
+    return Instant{true,
+                   CivilInstant{civil_date(epoch_day + days), static_cast<int>(minutes / 60),
+                                static_cast<int>(minutes % 60), within % microseconds_per_minute},
+                   0.0};
+}
+
+const Instant& run_instant() {
+    static const Instant reading = clock_instant();
+    return reading;
+}
+
+ParseResult parse_instant(std::string_view text, Instant& instant, PresentReading present) {
+    if (text == "now" || text == "acum") {
+        instant = present == PresentReading::of_run ? run_instant() : clock_instant();
+        return ParseResult{true, nullptr};
+    }
     if (text.starts_with("JD")) {
         return parse_julian(text, instant);
     }

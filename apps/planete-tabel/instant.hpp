@@ -36,15 +36,34 @@ struct ParseResult {
     const char* reason;
 };
 
+// Which reading of the system clock the words for the present instant stand for.
+enum class PresentReading {
+    of_run, // the one reading of the run, taken the first time it is asked for
+    fresh,  // a reading of its own
+};
+
 // Reads an instant:
 //   YYYY-MM-DD[THH:MM[:SS[.ffffff]]][Z] — a date-time in universal time; the
 //   year has an optional sign and 4 or 5 digits (astronomical numbering,
-//   -32768 to 32767), the seconds up to 6 decimals; a date alone is 0h.
+//   -32768 to 32767), the seconds up to 6 decimals; a date alone is 0h; a
+//   blank may stand for the T.
 //   JD<number> — a Julian date, an optional sign, digits, an optional point
 //   and decimals, no exponent.
+//   now, acum — the present instant of the system clock, as present says.
 // Ranges: month 01-12, day within the month of the calendar of julian_day_0h
 // (1582 October 5 to 14 do not exist), hour 00-23, minute and second 00-59.
-ParseResult parse_instant(std::string_view text, Instant& instant);
+// A refusal's reason names the part that is wrong.
+ParseResult parse_instant(std::string_view text, Instant& instant,
+                          PresentReading present = PresentReading::of_run);
+
+// The present instant of the system clock, a date-time in universal time to
+// the microsecond (the clock's UTC, within a second of UT1; a leap second
+// reads as the second after it).
+Instant clock_instant();
+
+// The run's one reading of clock_instant, taken at the first call, the same
+// for every thread.
+const Instant& run_instant();
 
 // The Julian date of an instant: for a date-time the same julian_date call as
 // the dialogue makes (hour, minute, 0, 0, day, month, year, second).

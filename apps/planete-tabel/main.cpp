@@ -61,7 +61,11 @@ constexpr const char* help_text =
     "        datele urmeaza numaratoarea zilelor a programului planete (partile\n"
     "        intregi spre zero), nu calendarul iulian proleptic: -0001-12-31 este\n"
     "        JD 1721057.5, iar 29 februarie exista in anii -3, -7, ...\n"
-    "        (-0003-02-29 da, -0004-02-29 nu).\n"
+    "        (-0003-02-29 da, -0004-02-29 nu). Intre data si ora poate sta\n"
+    "        un spatiu in loc de T (\"2026-12-25 18:00\"); Z la sfarsit: UT.\n"
+    "        now sau acum: momentul de acum al ceasului sistemului, in UT (citit\n"
+    "        o data pentru argumente si capetele intervalului, la fiecare linie\n"
+    "        din intrarea standard).\n"
     "PAS:    N urmat de d, h, m sau s (1d, 6h, 30m, 7.3d); --to este inclus.\n"
     "Fara momente si fara interval, momentele se citesc din intrarea standard.\n"
     "In CSV fiecare numar are cea mai scurta forma zecimala care se citeste\n"
@@ -75,7 +79,8 @@ constexpr const char* help_text =
     "                     programul\n"
     "  --progress         linia de progres a unui interval pe eroarea standard,\n"
     "                     oriunde ar merge aceasta; implicit doar la un terminal,\n"
-    "                     cand intervalul pare sa dureze peste 2 s\n"
+    "                     cand intervalul pare sa dureze peste 2 s; cat incape\n"
+    "                     in latimea terminalului\n"
     "  --no-progress      fara linia de progres\n";
 
 constexpr const char* help_tail =
@@ -200,8 +205,9 @@ int run_table(const Options& options) {
     }
     const std::int64_t range_size = options.has_range ? range_count(options.range) : 0;
     const bool output_is_terminal = is_terminal(standard_output);
-    TableWriter writer(ProgressSettings{options.progress, range_size, is_terminal(standard_error),
-                                        output_is_terminal});
+    TableWriter writer(ProgressSettings{options.progress, range_size,
+                                        static_cast<double>(options.test_rate), "momente",
+                                        is_terminal(standard_error), output_is_terminal});
     std::string header = csv_header();
     header.insert(header.size() - 1, observer_csv_header(options.observer)); // before the line end
     if (options.format == OutputFormat::csv && !writer.write_output(header)) {
@@ -240,17 +246,54 @@ int run_table(const Options& options) {
     return exit_code(delivered, writer.flags(), read_error);
 }
 
+// Whole local days per task of the events: a day takes about a millisecond.
+constexpr std::int64_t days_per_task = 32;
+
+// The events mode on the workers of --jobs, whole days per task, with the
+// progress line of the days.
+int run_events(const Options& options) {
+    const std::int64_t day_count = event_day_count(options.range);
+    const bool output_is_terminal = is_terminal(standard_output);
+    TableWriter writer(ProgressSettings{options.progress, day_count,
+                                        static_cast<double>(options.test_rate), "zile",
+                                        is_terminal(standard_error), output_is_terminal});
+    if (!writer.write_output(events_heading(options.format))) {
+        return exit_code(false, 0);
+    }
+    SchedulerSettings settings;
+    settings.jobs = options.jobs > 0 ? options.jobs : std::min(available_cpus(), most_jobs);
+    settings.byte_limit = output_is_terminal    ? 1
+                          : options.block_bytes ? options.block_bytes
+                                                : work_sizes(settings.jobs).block_bytes;
+    settings.row_room = day_row_room;
+    const EventDays days{options.format, day_number(options.range.from.civil.date),
+                         &options.observer};
+    BlockScheduler scheduler(
+        settings,
+        [&days](const Task& task, BlockOutput& output) { compute_event_days(days, task, output); },
+        writer);
+    scheduler.run_numbered(day_count,
+                           options.task_instants > 0 ? options.task_instants : days_per_task);
+    const bool delivered = scheduler.finish();
+    writer.end_progress();
+    return exit_code(delivered, writer.flags());
+}
+
 // The almanac of the local days from --from to --to: tasks of whole days,
 // which the workers search apart; the library finds the events of adjacent
 // spans as those of their union, so the rows are the same for any number of
-// jobs and any cut.
+// jobs and any cut. The progress line counts the days.
 int run_almanac(const Options& options) {
     const AlmanacInput input{options.format,
                              AlmanacDays{day_number(options.range.from.civil.date),
                                          day_number(options.range.to.civil.date),
                                          options.observer.offset_minutes},
                              almanac_selection(options)};
-    TableWriter writer(ProgressSettings{});
+    const std::int64_t day_count = input.days.last - input.days.first + 1;
+    const bool output_is_terminal = is_terminal(standard_output);
+    TableWriter writer(ProgressSettings{options.progress, day_count,
+                                        static_cast<double>(options.test_rate), "zile",
+                                        is_terminal(standard_error), output_is_terminal});
     std::string heading;
     write_almanac_heading(heading, options.format);
     if (!writer.write_output(heading)) {
@@ -258,20 +301,21 @@ int run_almanac(const Options& options) {
     }
     SchedulerSettings settings;
     settings.jobs = options.jobs > 0 ? options.jobs : std::min(available_cpus(), most_jobs);
-    settings.byte_limit = is_terminal(standard_output) ? 1
-                          : options.block_bytes        ? options.block_bytes
-                                                       : work_sizes(settings.jobs).block_bytes;
-    settings.row_room = almanac_row_room;
+    settings.byte_limit = output_is_terminal    ? 1
+                          : options.block_bytes ? options.block_bytes
+                                                : work_sizes(settings.jobs).block_bytes;
+    settings.row_room = almanac_day_room;
     BlockScheduler scheduler(
         settings,
         [&input](const Task& task, BlockOutput& output) {
             compute_almanac_task(input, task, output);
         },
         writer);
-    scheduler.run_numbered(input.days.last - input.days.first + 1, options.task_instants > 0
-                                                                       ? options.task_instants
-                                                                       : almanac_days_per_task);
-    return exit_code(scheduler.finish(), writer.flags());
+    scheduler.run_numbered(day_count, options.task_instants > 0 ? options.task_instants
+                                                                : almanac_days_per_task);
+    const bool delivered = scheduler.finish();
+    writer.end_progress();
+    return exit_code(delivered, writer.flags());
 }
 
 } // namespace
@@ -299,10 +343,7 @@ int main(int argc, char** argv) {
         return run_almanac(options);
     }
     if (options.observer.events) {
-        bool fault = false;
-        const bool delivered =
-            write_events_of_days(options.format, options.range, options.observer, fault);
-        return exit_code(delivered, fault ? met_fault : 0);
+        return run_events(options);
     }
     return run_table(options);
 }

@@ -34,6 +34,11 @@ bool input_ready(int stream);
 bool is_terminal(int stream);
 bool is_regular_file(int stream);
 
+// The width in columns of the terminal the stream writes to, as it is now
+// (the window of a terminal, the screen buffer of a console); 0 when the
+// stream is no terminal or the system does not tell.
+int terminal_columns(int stream);
+
 // The progress line on standard error, as the handler of the signals that
 // end the program must erase it: the columns it covers, 0 while none is
 // shown. Set before the line is drawn and after it is erased.

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +105,14 @@ bool is_terminal(int stream) { return ::isatty(stream) == 1; }
 bool is_regular_file(int stream) {
     struct stat status {};
     return ::fstat(stream, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+int terminal_columns(int stream) {
+    winsize size{};
+    if (::ioctl(stream, TIOCGWINSZ, &size) != 0) {
+        return 0;
+    }
+    return size.ws_col;
 }
 
 namespace {

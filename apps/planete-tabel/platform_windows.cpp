@@ -87,6 +87,15 @@ bool is_terminal(int stream) {
     return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
 }
 
+int terminal_columns(int stream) {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    const HANDLE handle = handle_of(stream);
+    if (handle == INVALID_HANDLE_VALUE || GetConsoleScreenBufferInfo(handle, &info) == 0) {
+        return 0;
+    }
+    return info.dwSize.X;
+}
+
 bool is_regular_file(int stream) {
     const HANDLE handle = handle_of(stream);
     return handle != INVALID_HANDLE_VALUE && GetFileType(handle) == FILE_TYPE_DISK;

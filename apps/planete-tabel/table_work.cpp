@@ -88,8 +88,8 @@ void compute_lines(const Task& task, const TableInput& input, BlockOutput& outpu
             continue;
         }
         Instant instant{};
-        const ParseResult result =
-            too_long ? ParseResult{false, long_line_reason} : parse_instant(line, instant);
+        const ParseResult result = too_long ? ParseResult{false, long_line_reason}
+                                            : parse_instant(line, instant, PresentReading::fresh);
         if (!result.ok) {
             std::string text = "planete-tabel: linia " + std::to_string(number) + ": ";
             if (too_long) {

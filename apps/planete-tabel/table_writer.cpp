@@ -1,6 +1,8 @@
 #include "apps/planete-tabel/table_writer.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "apps/planete-tabel/platform.hpp"
@@ -13,7 +15,49 @@ constexpr auto first_rows_time = std::chrono::milliseconds(250);
 constexpr double shown_beyond_seconds = 2.0;
 constexpr auto update_interval = std::chrono::milliseconds(200);
 
+// Appends printf's text of the format and the values.
+template <class... Values> void append(std::string& out, const char* format, Values... values) {
+    char text[96];
+    const int length = std::snprintf(text, sizeof text, format, values...);
+    if (length > 0) {
+        out.append(text, std::min(static_cast<std::size_t>(length), sizeof text - 1));
+    }
+}
+
 } // namespace
+
+std::string progress_text(std::int64_t done, std::int64_t total, double rate,
+                          long long seconds_left, int columns, const char* unit) {
+    const auto d = static_cast<long long>(done);
+    const auto t = static_cast<long long>(total);
+    std::string time;
+    append(time, "%lld:%02lld:%02lld", seconds_left / 3600, seconds_left / 60 % 60,
+           seconds_left % 60);
+    std::string counts;
+    append(counts, "%lld din %lld", d, t);
+    std::string percent;
+    append(percent, "%lld%%",
+           t > 0 ? static_cast<long long>(static_cast<double>(d) / static_cast<double>(t) * 100.0)
+                 : 0LL);
+    std::string rate_text;
+    append(rate_text, "%.0f %s/s", rate, unit);
+    const std::string forms[] = {
+        "planete-tabel: " + counts + " " + unit + ", " + rate_text + ", mai raman " + time,
+        counts + " " + unit + ", " + rate_text + ", mai raman " + time,
+        counts + " " + unit + ", mai raman " + time,
+        counts + ", mai raman " + time,
+        percent + ", mai raman " + time,
+        percent + ", " + time,
+        percent,
+    };
+    const std::size_t room = columns > 2 ? static_cast<std::size_t>(columns) - 1 : 1;
+    for (const std::string& form : forms) {
+        if (form.size() <= room) {
+            return form;
+        }
+    }
+    return forms[std::size(forms) - 1].substr(0, room);
+}
 
 TableWriter::TableWriter(const ProgressSettings& progress)
     : progress_(progress), start_(Clock::now()) {
@@ -74,23 +118,21 @@ void TableWriter::update_progress(std::int64_t instants) {
         return;
     }
     last_update_ = now;
-    const double rate = elapsed > 0.0 ? static_cast<double>(done_) / elapsed : 0.0;
+    const double rate = progress_.fixed_rate > 0.0 ? progress_.fixed_rate
+                        : elapsed > 0.0            ? static_cast<double>(done_) / elapsed
+                                                   : 0.0;
     const auto left = static_cast<long long>(
         rate > 0.0 ? static_cast<double>(progress_.total - done_) / rate + 0.5 : 0.0);
-    char line[160];
-    const int length =
-        std::snprintf(line, sizeof line,
-                      "\rplanete-tabel: %lld din %lld momente, %.0f momente/s, mai raman "
-                      "%lld:%02lld:%02lld",
-                      static_cast<long long>(done_), static_cast<long long>(progress_.total), rate,
-                      left / 3600, left / 60 % 60, left % 60);
-    if (length <= 0) {
-        return;
-    }
-    std::string text(line, static_cast<std::size_t>(length));
-    const std::size_t visible = text.size() - 1;
-    if (visible < shown_length_) {
-        text.append(shown_length_ - visible, ' '); // covers the end of a longer line
+    const int asked = progress_.error_is_terminal ? terminal_columns(standard_error) : 0;
+    const int width = asked > 0 ? asked : default_columns;
+    const std::string line =
+        progress_text(done_, progress_.total, rate, left, width, progress_.unit);
+    std::string text = "\r" + line;
+    const std::size_t visible = line.size();
+    // Blanks over the end of a longer line, within the width as it is now.
+    const std::size_t cover = std::min(shown_length_, static_cast<std::size_t>(width - 1));
+    if (visible < cover) {
+        text.append(cover - visible, ' ');
     }
     shown_length_ = visible;
     showing_ = true;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "apps/planete-tabel/arguments.hpp"
@@ -15,14 +16,28 @@ inline constexpr unsigned met_fault = 1;     // a floating fault
 inline constexpr unsigned met_bad_input = 2; // a malformed input line
 
 // The progress line: "planete-tabel: <done> din <total> momente, <rate>
-// momente/s, mai raman H:MM:SS", rewritten in place with a carriage return
-// and erased at the end.
+// momente/s, mai raman H:MM:SS" ("zile" for the days of the events), rewritten in place with a
+// carriage return and erased at the end. It stays within the width of the terminal, read again at
+// each update (80 columns where there is none to ask), leaving the last column free, where some
+// terminals wrap at once; on a narrow terminal it drops, first to last: the program's name, the
+// rate, the word "momente" ("zile"), the counts (for the percentage done), the words "mai raman",
+// the time left, and then is cut.
 struct ProgressSettings {
     ProgressMode mode = ProgressMode::never;
-    std::int64_t total = 0; // instants of the range; 0: no line
+    std::int64_t total = 0;       // instants of the range (or days); 0: no line
+    double fixed_rate = 0;        // the tests' --test-rate: the rate shown; 0: measured
+    const char* unit = "momente"; // what is counted: "momente", or "zile" for the events
     bool error_is_terminal = false;
     bool output_is_terminal = false; // then the line is erased before rows
 };
+
+// The columns of a terminal without a width to ask.
+inline constexpr int default_columns = 80;
+
+// The text of the progress line without its carriage return: the longest of
+// its forms above of at most columns - 1 characters (at least one).
+std::string progress_text(std::int64_t done, std::int64_t total, double rate,
+                          long long seconds_left, int columns, const char* unit = "momente");
 
 class TableWriter final : public BlockWriter {
 public:

@@ -18,6 +18,9 @@ struct JulianCase {
 const JulianCase julian_cases[] = {
     {"2000-01-01T12:00", 2451545.0, 0.0},
     {"2000-01-01T12:00:00Z", 2451545.0, 0.0},
+    {"2000-01-01 12:00", 2451545.0, 0.0},
+    {"2000-01-01 12:00:00Z", 2451545.0, 0.0},
+    {"2000-01-01Z", 2451544.5, 0.0},
     {"2000-01-01", 2451544.5, 0.0},
     {"1957-10-04T19:26:24", 2436116.31, 1e-8},
     {"1987-04-10T19:21:00", 2446896.30625, 1e-8},
@@ -55,37 +58,70 @@ TEST(TabelInstant, SecondsReachJulianDateAsTheDecimalTyped) {
 struct BadCase {
     const char* text;
     const char* why;
+    const char* names; // what the reason names: the part that is wrong
 };
 
 const BadCase bad_cases[] = {
-    {"", "empty"},
-    {"2000-1-01T00:00", "one-digit month"},
-    {"200-01-01T00:00", "three-digit year"},
-    {"123456-01-01T00:00", "six-digit year"},
-    {"2000-13-01T00:00", "month 13"},
-    {"2000-00-01T00:00", "month 0"},
-    {"2000-02-30T00:00", "February 30"},
-    {"2023-02-29T00:00", "not a leap year"},
-    {"1582-10-10T00:00", "dropped by the calendar change"},
-    {"2000-01-01T24:00", "hour 24"},
-    {"2000-01-01T12:60", "minute 60"},
-    {"2000-01-01T12:00:60", "second 60"},
-    {"2000-01-01T12", "no minute"},
-    {"2000-01-01T12:00:5", "one-digit second"},
-    {"2000-01-01T12:00:00.", "point without decimals"},
-    {"2000-01-01T12:00:00.1234567", "seven decimals"},
-    {"2000-01-01T12:00:00,5", "decimal comma"},
-    {"2000-01-01 12:00", "blank instead of T"},
-    {"2000-01-01T12:00Zx", "text after Z"},
-    {"40000-01-01T00:00", "year above 32767"},
-    {"-32769-01-01T00:00", "year below -32768"},
-    {"JD", "no number"},
-    {"JD2451545e3", "exponent"},
-    {"JD2451.545.0", "two points"},
-    {"JD 2451545", "blank"},
-    {"jd2451545", "lower case"},
-    {"JDnan", "not a number"},
+    {"", "empty", "forma asteptata"},
+    {"2000-1-01T00:00", "one-digit month", "luna"},
+    {"200-01-01T00:00", "three-digit year", "anul"},
+    {"123456-01-01T00:00", "six-digit year", "anul"},
+    {"2000-13-01T00:00", "month 13", "luna"},
+    {"2000-00-01T00:00", "month 0", "luna"},
+    {"2000-02-30T00:00", "February 30", "ziua"},
+    {"2023-02-29T00:00", "not a leap year", "ziua"},
+    {"1582-10-10T00:00", "dropped by the calendar change", "octombrie 1582"},
+    {"2000-01-01T24:00", "hour 24", "ora"},
+    {"2000-01-01T12:60", "minute 60", "minutul"},
+    {"2000-01-01T12:00:60", "second 60", "secunda"},
+    {"2000-01-01T12", "no minute", "dupa ora"},
+    {"2000-01-01T12:00:5", "one-digit second", "secunda"},
+    {"2000-01-01T12:00:00.", "point without decimals", "zecimale"},
+    {"2000-01-01T12:00:00.1234567", "seven decimals", "6 zecimale"},
+    {"2000-01-01T12:00:00,5", "decimal comma", "dupa secunda"},
+    {"2000-01-01  12:00", "two blanks", "ora"},
+    {"2000-01-01t12:00", "lower-case t", "dupa zi"},
+    {"2000-01-01T1:00", "one-digit hour", "ora"},
+    {"2000-01-01T12-00", "dash after the hour", "dupa ora"},
+    {"2000-01-01T12:5", "one-digit minute", "minutul"},
+    {"2000-01-01T12:00Z ", "blank after Z", "dupa 'Z'"},
+    {"2000-01-01T12:00 Z", "blank before Z", "dupa minut"},
+    {"2000-01-0", "one-digit day", "ziua"},
+    {"2000/01/01", "slash after the year", "dupa an"},
+    {"2000-01/01", "slash after the month", "dupa luna"},
+    {"Now", "capital N", "forma asteptata"},
+    {"now ", "blank after now", "forma asteptata"},
+    {"2000-01-01T12:00Zx", "text after Z", "dupa 'Z'"},
+    {"40000-01-01T00:00", "year above 32767", "anul"},
+    {"-32769-01-01T00:00", "year below -32768", "anul"},
+    {"JD", "no number", "data iuliana"},
+    {"JD2451545e3", "exponent", "data iuliana"},
+    {"JD2451.545.0", "two points", "data iuliana"},
+    {"JD 2451545", "blank", "data iuliana"},
+    {"jd2451545", "lower case", "forma asteptata"},
+    {"JDnan", "not a number", "data iuliana"},
 };
+
+TEST(TabelInstant, NowAndAcumAreTheRunsOneReadingOfTheClockOrAFreshOne) {
+    const Instant before = clock_instant();
+    for (const char* word : {"now", "acum"}) {
+        Instant of_run{};
+        Instant fresh{};
+        ASSERT_TRUE(parse_instant(word, of_run).ok) << word;
+        ASSERT_TRUE(parse_instant(word, fresh, PresentReading::fresh).ok) << word;
+        const Instant after = clock_instant();
+        const double low = instant_julian_date(before).days;
+        const double high = instant_julian_date(after).days;
+        EXPECT_TRUE(of_run.is_civil && fresh.is_civil);
+        // The reading of the run is taken once, at the first word, and kept.
+        EXPECT_EQ(instant_julian_date(of_run).days, instant_julian_date(run_instant()).days);
+        for (const Instant* got : {&of_run, &fresh}) {
+            const double jd = instant_julian_date(*got).days;
+            EXPECT_LE(low, jd) << word;
+            EXPECT_LE(jd, high) << word;
+        }
+    }
+}
 
 TEST(TabelInstant, MalformedTextsAreRefusedWithAReason) {
     for (const BadCase& c : bad_cases) {
@@ -93,7 +129,9 @@ TEST(TabelInstant, MalformedTextsAreRefusedWithAReason) {
         const ParseResult result = parse_instant(c.text, instant);
         EXPECT_FALSE(result.ok) << c.text << " (" << c.why << ")";
         if (!result.ok) {
-            EXPECT_NE(result.reason, nullptr) << c.text;
+            ASSERT_NE(result.reason, nullptr) << c.text;
+            EXPECT_NE(std::string(result.reason).find(c.names), std::string::npos)
+                << c.text << " (" << c.why << "): " << result.reason << ", wanted " << c.names;
         }
     }
 }

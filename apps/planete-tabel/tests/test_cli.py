@@ -795,6 +795,189 @@ class NonBlockingStreams(unittest.TestCase):
                 self.assertEqual(got, blocking.stdout)
 
 
+def screen_widths(data):
+    """The width on the screen of each line the progress line drew, as a
+    terminal shows bytes: a carriage return goes back to the first column, a
+    printable character takes one, an erase to the end of the line (Esc [ K)
+    takes none; a line end or any other control byte is a fault here."""
+    widths, column, reached = [], 0, 0
+    at = 0
+    while at < len(data):
+        byte = data[at]
+        if byte == 0x0D:
+            if reached:
+                widths.append(reached)
+            column = reached = 0
+        elif data.startswith(b"\x1b[K", at):
+            at += 2
+        elif 0x20 <= byte < 0x7F:
+            column += 1
+            reached = max(reached, column)
+        else:
+            raise AssertionError(f"byte {byte:#x} at {at} in {data[max(0, at - 40):at + 40]!r}")
+        at += 1
+    if reached:
+        widths.append(reached)
+    return widths
+
+
+def clock_text():
+    """The system clock now, in UT, as the instant column writes a date-time
+    (microseconds, trailing zeros of the decimals left out)."""
+    microseconds = time.time_ns() // 1000
+    whole = time.strftime("%Y-%m-%dT%H:%M:%S", time.gmtime(microseconds // 10**6))
+    fraction = f"{microseconds % 10**6:06d}".rstrip("0")
+    return whole + ("." + fraction if fraction else "")
+
+
+def instant_key(text):
+    """A date-time of the instant column as a number that sorts as the time."""
+    whole, _, fraction = text.partition(".")
+    return (whole, int(fraction.ljust(6, "0")) if fraction else 0)
+
+
+class PresentInstant(unittest.TestCase):
+    def test_now_and_acum_are_one_reading_of_the_clock_for_the_whole_command_line(self):
+        cases = [
+            ["now"],
+            ["acum", "now", "JD2451545", "acum"],
+            ["--from", "now", "--to", "2400-01-01", "--step", "36500d"],
+            ["--from", "acum", "--to", "now", "--step", "1s"],
+        ]
+        for args in cases:
+            for jobs in (1, 4):
+                with self.subTest(args=args, jobs=jobs):
+                    before = clock_text()
+                    done = run_with(jobs, "1,1", args, None)
+                    after = clock_text()
+                    self.assertEqual((done.returncode, done.stderr), (0, b""))
+                    rows = rows_of(done.stdout.decode("ascii"))[1]
+                    read = [r[0] for r, arg in zip(rows, args) if arg in ("now", "acum")]
+                    if args[0] == "--from":
+                        read = [rows[0][0]]
+                        self.assertEqual(len(rows), 1 if args[3] == "now" else 4)
+                    self.assertEqual(len(set(read)), 1, rows)
+                    self.assertLessEqual(instant_key(before), instant_key(read[0]))
+                    self.assertLessEqual(instant_key(read[0]), instant_key(after))
+                    # Its Julian date is that of the same instant typed out.
+                    typed = run_with(1, "1,1", [read[0]], None)
+                    first = next(k for k, arg in enumerate(args) if arg in ("now", "acum"))
+                    self.assertEqual(rows_of(typed.stdout.decode("ascii"))[1][0],
+                                     rows[0 if args[0] == "--from" else first])
+
+    def test_each_input_line_reads_the_clock_when_it_is_read(self):
+        proc = subprocess.Popen(program("--jobs=4"), stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, preexec_fn=default_signals)
+        try:
+            before = clock_text()
+            proc.stdin.write(b"now\n")
+            proc.stdin.flush()
+            header = proc.stdout.readline()
+            self.assertTrue(header.startswith(b"instant,jd,"))
+            first = proc.stdout.readline().decode("ascii").split(",")[0]
+            between = clock_text()
+            proc.stdin.write(b"acum\n")
+            proc.stdin.close()
+            second = proc.stdout.readline().decode("ascii").split(",")[0]
+            self.assertEqual(proc.wait(timeout=TIMEOUT), 0)
+            after = clock_text()
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+            proc.stdout.close()
+            proc.stderr.close()
+        keys = [instant_key(t) for t in (before, first, between, second, after)]
+        self.assertEqual(keys, sorted(keys), (before, first, between, second, after))
+
+
+class DateTimeForms(unittest.TestCase):
+    def test_a_blank_for_the_t_and_a_trailing_z_read_as_the_t_form(self):
+        same = run(["2026-12-25T18:00"])
+        for form in ("2026-12-25 18:00", "2026-12-25T18:00Z", "2026-12-25 18:00:00Z",
+                     "2026-12-25 18:00:00.000"):
+            with self.subTest(form=form):
+                self.assertEqual(run([form]), same)
+                self.assertEqual(run([], (form + "\n").encode("ascii")), same)
+                self.assertEqual(run(["--from", form, "--to", form, "--step", "1d"]), same)
+
+    def test_a_refusal_names_the_part_that_is_wrong(self):
+        cases = [
+            ("202-12-25", "anul: 4 sau 5 cifre, cu semn optional"),
+            ("2026/12/25", "dupa an urmeaza '-' si luna"),
+            ("2026-1-25", "luna: doua cifre, de la 01 la 12"),
+            ("2026-12/25", "dupa luna urmeaza '-' si ziua"),
+            ("2026-12-5", "ziua: doua cifre, de la 01 la ultima zi a lunii"),
+            ("2026-12-25_18:00", "dupa zi urmeaza 'T' sau un spatiu si ora, 'Z' sau nimic"),
+            ("2026-12-25 8:00", "ora: doua cifre, de la 00 la 23"),
+            ("2026-12-25 18.00", "dupa ora urmeaza ':' si minutul"),
+            ("2026-12-25 18:0", "minutul: doua cifre, de la 00 la 59"),
+            ("2026-12-25 18:00 Z", "dupa minut urmeaza ':' si secunda, 'Z' sau nimic"),
+            ("2026-12-25 18:00:7", "secunda: doua cifre, de la 00 la 59"),
+            ("2026-12-25 18:00:07,5", "dupa secunda urmeaza '.' si zecimalele, 'Z' sau nimic"),
+            ("2026-12-25 18:00:07.", "dupa punctul secundei urmeaza de la 1 la 6 zecimale"),
+            ("2026-12-25 18:00Zz", "dupa 'Z' nu mai urmeaza nimic"),
+            ("2026-12-25 24:00", "ora trebuie sa fie intre 00 si 23"),
+        ]
+        for text, reason in cases:
+            with self.subTest(text=text):
+                code, out, err = run([text])
+                self.assertEqual((code, out), (2, ""))
+                self.assertEqual(err.split("\n")[0], f"planete-tabel: {text}: {reason}")
+                code, out, err = run([], (text + "\n").encode("ascii"))
+                self.assertEqual(code, 2)
+                self.assertEqual(err, f"planete-tabel: linia 1: {text}: {reason}\n")
+
+
+class ProgressWidth(unittest.TestCase):
+    # 10^10 instants and more: 2000-01-01 to 2317 every second.
+    LONG = ["--progress", "--from", "2000-01-01", "--to", "2317-01-01", "--step", "1s"]
+
+    def progress_bytes(self, columns, rate, lines=6):
+        """What a terminal of so many columns gets on standard error while the
+        program draws `lines` progress lines at the rate given."""
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, columns, 0, 0))
+        proc = subprocess.Popen(program(*self.LONG, f"--test-rate={rate}"),
+                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=slave,
+                                preexec_fn=default_signals)
+        os.close(slave)
+        shown = b""
+        try:
+            while shown.count(b"\r") < lines:
+                ready, _, _ = select.select([master], [], [], 10)
+                self.assertTrue(ready, f"no more progress lines: {shown!r}")
+                shown += os.read(master, 4096)
+        finally:
+            proc.kill()
+            proc.wait(timeout=TIMEOUT)
+            os.close(master)
+        return shown
+
+    def test_every_line_stays_within_the_terminal_and_drops_parts_in_order(self):
+        # (columns, rate, what each line shows)
+        cases = [
+            (80, 1_000_000, r"\d+ din 10003564801 momente, 1000000 momente/s, mai raman \d+:\d\d:\d\d"),
+            (80, 87_654_321, r"\d+ din 10003564801 momente, 87654321 momente/s, mai raman 0:01:54"),
+            # The counts while they fit, then the percentage.
+            (40, 1_000_000, r"(\d+ din 10003564801|\d+%), mai raman 2:46:4\d"),
+            (40, 87_654_321, r"(\d+ din 10003564801|\d+%), mai raman 0:01:54"),
+            (200, 87_654_321,
+             r"planete-tabel: \d+ din 10003564801 momente, 87654321 momente/s, mai raman 0:01:54"),
+            (12, 87_654_321, r"\d+%, 0:01:54"),
+            (3, 87_654_321, r"\d+%"),
+        ]
+        for columns, rate, form in cases:
+            with self.subTest(columns=columns, rate=rate):
+                shown = self.progress_bytes(columns, rate)
+                widths = screen_widths(shown)
+                self.assertTrue(widths)
+                self.assertLessEqual(max(widths), columns - 1, shown[:300])
+                text = shown.decode("ascii")
+                for line in text.split("\r")[1:]:
+                    self.assertRegex(line.rstrip(" "), "^" + form + "$")
+
+
 class ProgressAndSignals(unittest.TestCase):
     ENDLESS = ["--progress", "--from", "2000-01-01", "--to", "3000-01-01", "--step", "1s"]
 
@@ -802,6 +985,8 @@ class ProgressAndSignals(unittest.TestCase):
         """The program with its progress line on a pseudo-terminal, once the
         line is shown: (process, master, what the terminal got)."""
         master, slave = os.openpty()
+        # Wide enough for the whole line, with the program's name.
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 200, 0, 0))
         proc = subprocess.Popen(program(*self.ENDLESS), stdin=subprocess.DEVNULL,
                                 stdout=subprocess.DEVNULL, stderr=slave, preexec_fn=preexec)
         os.close(slave)

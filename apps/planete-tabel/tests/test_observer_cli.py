@@ -12,6 +12,7 @@ import csv
 import io
 import json
 import os
+import re
 import subprocess
 import sys
 import unittest
@@ -437,6 +438,52 @@ ERRORS += [
     (["--evenimente", "--loc", CLUJ, "--from", "2024-06-22", "--to", "2024-06-21"], "--to"),
     (["--evenimente", "--loc", "95,23", "--from", "2024-06-21", "--to", "2024-06-22"], "95,23"),
 ]
+
+
+class EventsOnJobs(unittest.TestCase):
+    # A year at Cluj (local days), and days of polar night and day with their
+    # "always below/above" rows.
+    SPANS = [
+        ["--loc", CLUJ, "--fus", "+02:00", "--from", "2026-01-01", "--to", "2026-12-31"],
+        ["--loc", "78.2,15.6", "--from", "2025-12-20", "--to", "2026-01-20"],
+        ["--loc", "-89.9,0,2800", "--from", "2026-06-18", "--to", "2026-06-24"],
+    ]
+
+    def run_events(self, args, **streams):
+        streams.setdefault("stdout", subprocess.PIPE)
+        streams.setdefault("stderr", subprocess.PIPE)
+        return subprocess.run([PROGRAM, "--evenimente", *args], stdin=subprocess.DEVNULL,
+                              timeout=TIMEOUT, **streams)
+
+    def test_the_same_bytes_for_any_number_of_jobs_and_any_task_size(self):
+        for span in self.SPANS:
+            for form in ("csv", "text"):
+                one = self.run_events(["--format", form, "--jobs", "1", *span])
+                self.assertEqual((one.returncode, one.stderr), (0, b""))
+                for extra in (["--jobs", "2"], ["--jobs", "7", "--test-block", "1,1"],
+                              ["--jobs", "16", "--test-block", "5,3000"], []):
+                    with self.subTest(span=span[1], form=form, extra=extra):
+                        other = self.run_events(["--format", form, *extra, *span])
+                        self.assertEqual((other.returncode, other.stderr), (0, b""))
+                        self.assertEqual(other.stdout, one.stdout)
+
+    def test_the_progress_line_counts_days_and_leaves_the_rows_alone(self):
+        span = self.SPANS[0]
+        quiet = self.run_events(["--jobs", "4", *span])
+        shown = self.run_events(["--progress", "--jobs", "4", "--test-block", "8,1", *span])
+        self.assertEqual((shown.returncode, shown.stdout), (0, quiet.stdout))
+        err = shown.stderr.decode("ascii")
+        lines = re.findall(r"\rplanete-tabel: (\d+) din (\d+) zile, \d+ zile/s, "
+                           r"mai raman \d+:\d\d:\d\d", err)
+        self.assertTrue(lines, err[:200])
+        self.assertEqual({total for _, total in lines}, {"365"})
+        self.assertRegex(err, r"\r +\r$")
+
+    def test_an_output_that_fails_stops_every_worker(self):
+        with open("/dev/full", "wb") as full:
+            done = self.run_events(["--jobs", "4", *self.SPANS[0]], stdout=full)
+        self.assertEqual((done.returncode, done.stderr),
+                         (1, b"planete-tabel: eroare la scrierea iesirii\n"))
 
 
 class Refusals(unittest.TestCase):
