@@ -45,7 +45,7 @@ inline constexpr std::size_t almanac_row_room = 1024;
 
 // The room of the rows of one local day: far more than a day holds (each
 // kind of each body and pair of bodies comes at most once a day, and most
-// never meet on one day; 2001-2100 has at most 9 events on a day).
+// never meet on one day; 1900-2100 has at most 8 events on a day).
 inline constexpr std::size_t almanac_day_rows = 128;
 inline constexpr std::size_t almanac_day_room = almanac_day_rows * almanac_row_room;
 

@@ -14,6 +14,7 @@ Usage: /usr/bin/python3 test_almanac_cli.py PATH_TO_PLANETE_TABEL
 import csv
 import datetime
 import io
+import re
 import subprocess
 import sys
 import unittest
@@ -194,6 +195,22 @@ class Parts(unittest.TestCase):
                     self.assertEqual((code, err), (0, ""))
                     self.assertEqual(out, one)
 
+    def test_the_progress_line_counts_days_and_leaves_the_rows_alone(self):
+        span = ["--almanac", "--from", "2020-01-01", "--to", "2039-12-31"]
+        _, quiet = almanac([*span, "--jobs", "4"])
+        done = subprocess.run([PROGRAM, *span, "--progress", "--jobs", "4", "--test-block=8,1"],
+                              capture_output=True, timeout=TIMEOUT)
+        self.assertEqual((done.returncode, done.stdout.decode("ascii")), (0, quiet))
+        err = done.stderr.decode("ascii")
+        lines = re.findall(r"\rplanete-tabel: (\d+) din (\d+) zile, \d+ zile/s, "
+                           r"mai raman \d+:\d\d:\d\d", err)
+        self.assertTrue(lines, err[:200])
+        self.assertEqual({total for _, total in lines}, {"7305"})
+        counts = [int(count) for count, _ in lines]
+        self.assertEqual(counts, sorted(counts))
+        self.assertLessEqual(counts[-1], 7305)
+        self.assertRegex(err, r"\r +\r$")
+
     def test_an_event_on_a_border_is_listed_once_on_the_day_it_begins(self):
         rows, _ = almanac(["--almanac", "--from", "2026-01-01", "--to", "2029-12-31"])
         # Events on a whole minute: an offset puts a local midnight, the
@@ -303,7 +320,6 @@ REFUSED = [
     (["--almanac", *DAYS, "--faze"], "--faze"),
     (["--almanac", *DAYS, "--presiune", "1000"], "--presiune"),
     (["--almanac", *DAYS, "--evenimente", "--loc", "46.77,23.59"], "--evenimente"),
-    (["--almanac", *DAYS, "--progress"], "--progress"),
     (["--almanac", *DAYS, "--fus", "+15:00"], "+15:00"),
     (["--almanac", *DAYS, "--almanah"], "--almanah"),
     (["--almanac=1", *DAYS], "--almanac=1"),
