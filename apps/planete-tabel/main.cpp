@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "apps/common/coordinates_help.hpp"
@@ -249,15 +250,24 @@ int run_table(const Options& options) {
 // Whole local days per task of the events: a day takes about a millisecond.
 constexpr std::int64_t days_per_task = 32;
 
-// The events mode on the workers of --jobs, whole days per task, with the
-// progress line of the days.
-int run_events(const Options& options) {
-    const std::int64_t day_count = event_day_count(options.range);
+// How a mode of whole local days runs: its heading, the most bytes of one
+// day's rows, the days per task unless --test-block sets them, and the work
+// of a task.
+struct DayWork {
+    std::string heading;
+    std::size_t day_room;
+    std::int64_t days_per_task;
+    TaskWork compute;
+};
+
+// The days of --from to --to on the workers of --jobs, whole days per task,
+// with the progress line of the days.
+int run_days(const Options& options, std::int64_t day_count, const DayWork& work) {
     const bool output_is_terminal = is_terminal(standard_output);
     TableWriter writer(ProgressSettings{options.progress, day_count,
                                         static_cast<double>(options.test_rate), "zile",
                                         is_terminal(standard_error), output_is_terminal});
-    if (!writer.write_output(events_heading(options.format))) {
+    if (!writer.write_output(work.heading)) {
         return exit_code(false, 0);
     }
     SchedulerSettings settings;
@@ -265,57 +275,43 @@ int run_events(const Options& options) {
     settings.byte_limit = output_is_terminal    ? 1
                           : options.block_bytes ? options.block_bytes
                                                 : work_sizes(settings.jobs).block_bytes;
-    settings.row_room = day_row_room;
-    const EventDays days{options.format, day_number(options.range.from.civil.date),
-                         &options.observer};
-    BlockScheduler scheduler(
-        settings,
-        [&days](const Task& task, BlockOutput& output) { compute_event_days(days, task, output); },
-        writer);
+    settings.row_room = work.day_room;
+    BlockScheduler scheduler(settings, work.compute, writer);
     scheduler.run_numbered(day_count,
-                           options.task_instants > 0 ? options.task_instants : days_per_task);
+                           options.task_instants > 0 ? options.task_instants : work.days_per_task);
     const bool delivered = scheduler.finish();
     writer.end_progress();
     return exit_code(delivered, writer.flags());
 }
 
+// The events mode: the events of each local day at a place.
+int run_events(const Options& options) {
+    const EventDays days{options.format, day_number(options.range.from.civil.date),
+                         &options.observer};
+    return run_days(options, event_day_count(options.range),
+                    DayWork{events_heading(options.format), day_row_room, days_per_task,
+                            [&days](const Task& task, BlockOutput& output) {
+                                compute_event_days(days, task, output);
+                            }});
+}
+
 // The almanac of the local days from --from to --to: tasks of whole days,
 // which the workers search apart; the library finds the events of adjacent
 // spans as those of their union, so the rows are the same for any number of
-// jobs and any cut. The progress line counts the days.
+// jobs and any cut.
 int run_almanac(const Options& options) {
     const AlmanacInput input{options.format,
                              AlmanacDays{day_number(options.range.from.civil.date),
                                          day_number(options.range.to.civil.date),
                                          options.observer.offset_minutes},
                              almanac_selection(options)};
-    const std::int64_t day_count = input.days.last - input.days.first + 1;
-    const bool output_is_terminal = is_terminal(standard_output);
-    TableWriter writer(ProgressSettings{options.progress, day_count,
-                                        static_cast<double>(options.test_rate), "zile",
-                                        is_terminal(standard_error), output_is_terminal});
     std::string heading;
     write_almanac_heading(heading, options.format);
-    if (!writer.write_output(heading)) {
-        return exit_code(false, 0);
-    }
-    SchedulerSettings settings;
-    settings.jobs = options.jobs > 0 ? options.jobs : std::min(available_cpus(), most_jobs);
-    settings.byte_limit = output_is_terminal    ? 1
-                          : options.block_bytes ? options.block_bytes
-                                                : work_sizes(settings.jobs).block_bytes;
-    settings.row_room = almanac_day_room;
-    BlockScheduler scheduler(
-        settings,
-        [&input](const Task& task, BlockOutput& output) {
-            compute_almanac_task(input, task, output);
-        },
-        writer);
-    scheduler.run_numbered(day_count, options.task_instants > 0 ? options.task_instants
-                                                                : almanac_days_per_task);
-    const bool delivered = scheduler.finish();
-    writer.end_progress();
-    return exit_code(delivered, writer.flags());
+    return run_days(options, input.days.last - input.days.first + 1,
+                    DayWork{std::move(heading), almanac_day_room, almanac_days_per_task,
+                            [&input](const Task& task, BlockOutput& output) {
+                                compute_almanac_task(input, task, output);
+                            }});
 }
 
 } // namespace
