@@ -338,17 +338,11 @@ planete::AlmanacSelection almanac_selection(const Options& options) {
     return planete::almanac_everything();
 }
 
-const char* const almanac_options_help =
-    "  --almanac          in loc de tabel: almanahul geocentric al zilelor locale\n"
-    "                     de la --from la --to, ambele incluse (zile AAAA-LL-ZZ\n"
-    "                     din anii -32767 la 32766, fara --step si fara --loc);\n"
-    "                     la fel --almanah\n";
-
 const char* const almanac_help =
     "Almanahul: un rand pe eveniment, in ordinea timpului. Un eveniment tine de\n"
     "ziua locala a momentului sau rotunjit la secunda (de la 00:00:00 din --from\n"
-    "la 23:59:59 din --to, ora locala = UT + --fus). CSV: data (ziua locala),ut\n"
-    "(data si ora UT),ora_locala,corp,corp2,eveniment,valoare,unitate,\n"
+    "la 23:59:59 din --to, ora locala = UT + --utc-offset). CSV: data (ziua\n"
+    "locala),ut (data si ora UT),ora_locala,corp,corp2,eveniment,valoare,unitate,\n"
     "magnitudine_umbrala,magnitudine_penumbrala,p1_ut,u1_ut,u2_ut,u3_ut,u4_ut,\n"
     "p4_ut. Evenimentele si valoarea lor:\n"
     "  luna_noua, primul_patrar, luna_plina, ultimul_patrar: longitudinea Lunii;\n"

@@ -103,7 +103,5 @@ planete::AlmanacSelection almanac_selection(const Options& options);
 // each task samples beyond its ends stays a few percent of its work.
 inline constexpr std::int64_t almanac_days_per_task = 64;
 
-// The lines of the almanac's options in --help's "Optiuni:" block, and its
-// paragraph after the observer's.
-extern const char* const almanac_options_help;
+// The almanac's paragraph of --help, after the observer's.
 extern const char* const almanac_help;

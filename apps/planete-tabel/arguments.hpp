@@ -28,7 +28,7 @@ struct Options {
     std::vector<Instant> instants; // none and no range: read standard input
     int jobs = 0;                  // 1 to most_jobs; 0: the CPUs the process may use
     ProgressMode progress = ProgressMode::automatic;
-    // Set only by the tests (--test-block=I,B, not in the help): tasks of I
+    // Set only by the tests (--test-block=I,B, not in --help): tasks of I
     // instants and blocks closed at B bytes, small enough to put a task's
     // and a block's edges among a few rows. 0: the program's own sizes.
     std::int64_t task_instants = 0;
@@ -39,14 +39,14 @@ struct Options {
     ObserverOptions observer; // the place, the events mode, the air, the phases
 };
 
-// Reads the arguments after the program name. Returns true and fills
-// options, or false and fills error. Accepted: --help (-h), --version (-V),
-// --format csv|text, --from A --to B --step N (all three or none; not with
-// instants), --jobs N (1 to 256), --progress or --no-progress, each option
-// at most once and each value also as --option=value; instants as the other arguments
-// (an argument of '-' and a digit is a date-time of a negative year); after
-// "--" every argument is an instant; the observer's options of
-// observer_options.hpp. With --evenimente or --almanac, --from and --to are
-// the local days (has_range stays false). --help and --version win
-// over the rest.
+// Reads the arguments after the program name, by the options of
+// option_table.hpp. Returns true and fills options, or false and fills error.
+// Each option at most once, each value also as --option=value; --from, --to
+// and --step all three or none, not with instants; the other arguments are
+// instants (an argument of '-' and a digit is a date-time of a negative
+// year); after "--" every argument is an instant. With --events or
+// --almanac, --from and --to are the local days (has_range stays false); the
+// observer's options go
+// together as observer_options.hpp says. --help and --version win over the
+// rest. A refusal names an option as the user typed it.
 bool parse_arguments(int argc, const char* const* argv, Options& options, UsageError& error);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "apps/planete-tabel/decimal_number.hpp"
 #include <planete/julian_date.hpp>
 
 namespace {
@@ -44,7 +45,8 @@ struct Reader {
 constexpr const char* form_reason =
     "forma asteptata: AAAA-LL-ZZ[THH:MM[:SS[.ffffff]]] sau JD<numar>";
 
-ParseResult fail(const char* reason) { return ParseResult{false, reason}; }
+// The most decimals of a second: microseconds.
+constexpr std::size_t second_decimals = 6;
 
 // Writes value (not negative) in decimal with at least `width` digits,
 // zeros in front. Returns the end.
@@ -64,20 +66,20 @@ char* put_digits(char* out, int value, int width) {
     return out;
 }
 
-const char* date_reason(DateCheck check) {
+ParseResult date_refusal(DateCheck check) {
     switch (check) {
     case DateCheck::year_out_of_range:
-        return "anul trebuie sa fie intre -32768 si 32767";
+        return fail("anul trebuie sa fie intre ", first_year, " si ", last_year);
     case DateCheck::month_out_of_range:
-        return "luna trebuie sa fie intre 01 si 12";
+        return fail("luna trebuie sa fie intre 01 si 12");
     case DateCheck::day_out_of_range:
-        return "ziua nu exista in luna data";
+        return fail("ziua nu exista in luna data");
     case DateCheck::dropped_day:
-        return "zilele 5-14 octombrie 1582 nu exista (trecerea la calendarul gregorian)";
+        return fail("zilele 5-14 octombrie 1582 nu exista (trecerea la calendarul gregorian)");
     case DateCheck::valid:
         break;
     }
-    return nullptr;
+    return accepted();
 }
 
 // The year: an optional sign and 4 or 5 digits.
@@ -119,13 +121,14 @@ ParseResult read_time(Reader& r, CivilInstant& civil) {
         }
         if (r.take('.')) {
             std::size_t taken = 0;
-            if (!r.digits(1, 6, fraction, taken)) {
-                return fail("dupa punctul secundei urmeaza de la 1 la 6 zecimale");
+            if (!r.digits(1, second_decimals, fraction, taken)) {
+                return fail("dupa punctul secundei urmeaza de la 1 la ", second_decimals,
+                            " zecimale");
             }
             if (!r.done() && r.text[r.at] >= '0' && r.text[r.at] <= '9') {
-                return fail("secunda are cel mult 6 zecimale");
+                return fail("secunda are cel mult ", second_decimals, " zecimale");
             }
-            for (; taken < 6; ++taken) {
+            for (; taken < second_decimals; ++taken) {
                 fraction *= 10;
             }
         } else if (!r.done() && r.text[r.at] != 'Z') {
@@ -144,7 +147,7 @@ ParseResult read_time(Reader& r, CivilInstant& civil) {
         return fail("secunda trebuie sa fie intre 00 si 59");
     }
     civil.microsecond = second * 1'000'000 + fraction;
-    return ParseResult{true, nullptr};
+    return accepted();
 }
 
 ParseResult parse_civil(std::string_view text, Instant& instant) {
@@ -187,41 +190,27 @@ ParseResult parse_civil(std::string_view text, Instant& instant) {
     }
     const DateCheck check = check_civil_date(civil.date.year, civil.date.month, civil.date.day);
     if (check != DateCheck::valid) {
-        return fail(date_reason(check));
+        return date_refusal(check);
     }
     instant = Instant{true, civil, 0.0};
-    return ParseResult{true, nullptr};
+    return accepted();
 }
 
-// JD followed by [sign] digits [. digits], read with from_chars (no locale).
+// JD followed by a decimal number with an optional sign.
 ParseResult parse_julian(std::string_view text, Instant& instant) {
-    std::string_view number = text.substr(2);
-    std::size_t i = (!number.empty() && (number[0] == '-' || number[0] == '+')) ? 1 : 0;
-    std::size_t digit_count = 0;
-    bool point = false;
-    for (std::size_t k = i; k < number.size(); ++k) {
-        if (number[k] >= '0' && number[k] <= '9') {
-            ++digit_count;
-        } else if (number[k] == '.' && !point) {
-            point = true;
-        } else {
-            return fail("data iuliana: cifre, cel mult un punct zecimal, fara exponent");
-        }
+    const DecimalText number = scan_decimal(text.substr(2), true);
+    if (number.stray) {
+        return fail("data iuliana: cifre, cel mult un punct zecimal, fara exponent");
     }
-    if (digit_count == 0) {
+    if (number.digits == 0) {
         return fail("data iuliana: lipseste numarul dupa JD");
     }
-    const std::string_view unsigned_part = number.substr(number[0] == '+' ? 1 : 0);
     double value = 0.0;
-    const auto [end, error] =
-        std::from_chars(unsigned_part.data(), unsigned_part.data() + unsigned_part.size(), value,
-                        std::chars_format::fixed);
-    if (error != std::errc{} || end != unsigned_part.data() + unsigned_part.size() ||
-        !std::isfinite(value)) {
+    if (!decimal_value(number, value)) {
         return fail("data iuliana: numarul nu se poate citi");
     }
     instant = Instant{false, CivilInstant{}, value};
-    return ParseResult{true, nullptr};
+    return accepted();
 }
 
 } // namespace
@@ -253,7 +242,7 @@ const Instant& run_instant() {
 ParseResult parse_instant(std::string_view text, Instant& instant, PresentReading present) {
     if (text == "now" || text == "acum") {
         instant = present == PresentReading::of_run ? run_instant() : clock_instant();
-        return ParseResult{true, nullptr};
+        return accepted();
     }
     if (text.starts_with("JD")) {
         return parse_julian(text, instant);

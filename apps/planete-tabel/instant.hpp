@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "apps/planete-tabel/calendar.hpp"
+#include "apps/planete-tabel/parse_result.hpp"
 #include <planete/julian_date.hpp>
 
 inline constexpr std::int64_t microseconds_per_minute = 60'000'000;
@@ -28,12 +29,6 @@ struct Instant {
     bool is_civil;
     CivilInstant civil; // when is_civil
     double julian;      // when not is_civil
-};
-
-// The outcome of parsing: ok, or a reason in Romanian for the message.
-struct ParseResult {
-    bool ok;
-    const char* reason;
 };
 
 // Which reading of the system clock the words for the present instant stand for.

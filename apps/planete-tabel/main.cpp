@@ -16,6 +16,7 @@
 #include "apps/planete-tabel/block_scheduler.hpp"
 #include "apps/planete-tabel/day_events_output.hpp"
 #include "apps/planete-tabel/observer_columns.hpp"
+#include "apps/planete-tabel/option_table.hpp"
 #include "apps/planete-tabel/platform.hpp"
 #include "apps/planete-tabel/row_output.hpp"
 #include "apps/planete-tabel/table_work.hpp"
@@ -72,21 +73,10 @@ constexpr const char* help_text =
     "In CSV fiecare numar are cea mai scurta forma zecimala care se citeste\n"
     "inapoi la exact aceeasi valoare double (de exemplu 0.1, 1e-05, 2451545).\n"
     "\n"
-    "Optiuni:\n"
-    "  --format csv|text  forma iesirii (implicit csv)\n"
-    "  --from, --to, --step  intervalul de momente\n"
-    "  --jobs N           momentele se calculeaza pe N fire (1-256), iesirea\n"
-    "                     ramane aceeasi; implicit cate procesoare poate folosi\n"
-    "                     programul\n"
-    "  --progress         linia de progres a unui interval pe eroarea standard,\n"
-    "                     oriunde ar merge aceasta; implicit doar la un terminal,\n"
-    "                     cand intervalul pare sa dureze peste 2 s; cat incape\n"
-    "                     in latimea terminalului\n"
-    "  --no-progress      fara linia de progres\n";
+    "Optiuni:\n";
 
+// After the option list.
 constexpr const char* help_tail =
-    "  --help             acest text\n"
-    "  --version          versiunea programului\n"
     "\n"
     "Cod de iesire: 0 totul calculat; 1 cel putin un moment (cu --evenimente o\n"
     "zi) oprit de o eroare de calcul (205, 207), iesirea nu a putut fi scrisa sau\n"
@@ -326,10 +316,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.action == Options::Action::help) {
-        return write_informational(
-            "planete-tabel", std::string(usage_text) + "\n" + help_text + observer_options_help +
-                                 almanac_options_help + help_tail + "\n" + observer_help + "\n" +
-                                 almanac_help + "\n" + coordinates_help);
+        return write_informational("planete-tabel", std::string(usage_text) + "\n" + help_text +
+                                                        option_help() + help_tail + "\n" +
+                                                        observer_help + "\n" + almanac_help + "\n" +
+                                                        coordinates_help);
     }
     if (options.action == Options::Action::version) {
         return write_informational("planete-tabel",

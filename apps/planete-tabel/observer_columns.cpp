@@ -13,22 +13,24 @@ namespace {
 
 constexpr double arcseconds_per_degree = 3600.0;
 
-// A space and the value with six decimals in a field of `width`.
-char* put_field(char* out, double value, int width, int decimals) {
-    *out++ = ' ';
-    return put_fixed(out, value, width, decimals);
+// The columns the options ask for: the place's, the phases' or both. In CSV
+// the place's come first for every body, then the phases'; in text they share
+// each body's line.
+Columns<ObserverColumns> place_part(bool has_place) {
+    return has_place ? observer_column_table::all.first(observer_column_table::place_columns)
+                     : Columns<ObserverColumns>{};
 }
-
-// A space and `width` blanks: a field a body does not have.
-char* put_blank(char* out, int width) {
-    *out++ = ' ';
-    return put_left(out, "", width);
+Columns<ObserverColumns> phases_part(bool has_phases) {
+    return has_phases ? observer_column_table::all.subspan(observer_column_table::place_columns)
+                      : Columns<ObserverColumns>{};
 }
-
-const char* side(bool east) { return east ? "E" : "V"; }
-
-// Whether the body has an elongation and a fraction of its own (not the Sun).
-bool has_elongation(Body body) { return body != Body::sun; }
+Columns<ObserverColumns> asked_columns(bool has_place, bool has_phases) {
+    using observer_column_table::all;
+    using observer_column_table::place_columns;
+    const std::size_t first = has_place ? 0 : place_columns;
+    const std::size_t last = has_phases ? all.size() : place_columns;
+    return first < last ? all.subspan(first, last - first) : Columns<ObserverColumns>{};
+}
 
 } // namespace
 
@@ -70,92 +72,24 @@ void observer_columns(planete::JulianDate jd, const planete::InstantRecord& reco
 
 std::string observer_csv_header(const ObserverOptions& options) {
     std::string header;
-    if (!adds_observer_columns(options)) {
-        return header;
-    }
-    const auto add = [&header](const char* body, const char* field) {
-        header.append(",").append(body).append("_").append(field);
-    };
-    if (options.has_place) {
-        for (const Body body : all_bodies) {
-            add(name_of(body).column, "alt_grd");
-            add(name_of(body).column, "az_grd");
-        }
-    }
-    if (options.phases) {
-        for (const Body body : all_bodies) {
-            const char* name = name_of(body).column;
-            if (has_elongation(body)) {
-                add(name, "elong_grd");
-                add(name, "elong_dir");
-            }
-            if (body == Body::moon) {
-                add(name, "faza_grd");
-            }
-            if (has_elongation(body)) {
-                add(name, "iluminat");
-            }
-            add(name, "diam_sec");
-        }
+    if (adds_observer_columns(options)) {
+        append_csv_names(header, place_part(options.has_place));
+        append_csv_names(header, phases_part(options.phases));
     }
     return header;
 }
 
 char* put_observer_csv(char* out, const ObserverColumns& columns) {
-    if (columns.has_place) {
-        for (const Body body : all_bodies) {
-            out = put_csv_number(out, columns.altitude[body]);
-            out = put_csv_number(out, columns.azimuth[body]);
-        }
-    }
-    if (columns.has_phases) {
-        for (const Body body : all_bodies) {
-            if (has_elongation(body)) {
-                out = put_csv_number(out, columns.elongation[body]);
-                *out++ = ',';
-                out = put_text(out, side(columns.east[body]));
-            }
-            if (body == Body::moon) {
-                out = put_csv_number(out, columns.moon_phase_angle);
-            }
-            if (has_elongation(body)) {
-                out = put_csv_number(out, columns.illuminated[body]);
-            }
-            out = put_csv_number(out, columns.diameter[body]);
-        }
-    }
-    return out;
+    out = put_csv_values(out, place_part(columns.has_place), columns);
+    return put_csv_values(out, phases_part(columns.has_phases), columns);
 }
 
 char* put_observer_text(char* out, const ObserverColumns& columns) {
-    out = put_text(out, "corp    ");
-    if (columns.has_place) {
-        out = put_text(out, "   alt (grd)    az (grd)");
-    }
-    if (columns.has_phases) {
-        out = put_text(out, "   elong (grd)  faza (grd) luminat  diam (\")");
-    }
+    const Columns<ObserverColumns> asked = asked_columns(columns.has_place, columns.has_phases);
+    out = put_text_heading(put_text(out, "corp    "), asked);
     *out++ = '\n';
     for (const Body body : all_bodies) {
-        out = put_left(out, name_of(body).label, 8);
-        if (columns.has_place) {
-            out = put_field(out, columns.altitude[body], 11, 6);
-            out = put_field(out, columns.azimuth[body], 11, 6);
-        }
-        if (columns.has_phases) {
-            if (has_elongation(body)) {
-                out = put_field(out, columns.elongation[body], 11, 6);
-                *out++ = ' ';
-                out = put_text(out, side(columns.east[body]));
-            } else {
-                out = put_blank(out, 13);
-            }
-            out = body == Body::moon ? put_field(out, columns.moon_phase_angle, 11, 6)
-                                     : put_blank(out, 11);
-            out = has_elongation(body) ? put_field(out, columns.illuminated[body], 7, 5)
-                                       : put_blank(out, 7);
-            out = put_field(out, columns.diameter[body], 9, 3);
-        }
+        out = put_text_fields(put_left(out, name_of(body).label, 8), asked, columns, body);
         *out++ = '\n';
     }
     return out;

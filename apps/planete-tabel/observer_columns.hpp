@@ -2,9 +2,11 @@
 // phase, elongation and apparent diameter.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 
+#include "apps/planete-tabel/column_table.hpp"
 #include "apps/planete-tabel/number_text.hpp"
 #include "apps/planete-tabel/observer_options.hpp"
 #include <planete/ephemeris.hpp>
@@ -44,10 +46,47 @@ void observer_columns(planete::JulianDate jd, const planete::InstantRecord& reco
 // options add no columns.
 std::string observer_csv_header(const ObserverOptions& options);
 
+// The columns: with a place the altitude and the azimuth of every body; with
+// phases the elongation and its side and the illuminated fraction of every
+// body but the Sun, the Moon's phase angle, every body's apparent diameter.
+namespace observer_column_table {
+
+using planete::Body;
+
+constexpr bool every_body(Body) { return true; }
+constexpr bool not_the_sun(Body body) { return body != Body::sun; }
+constexpr bool the_moon(Body body) { return body == Body::moon; }
+
+inline constexpr std::array<Column<ObserverColumns>, 7> table = {{
+    {"alt_grd", "   alt (grd)", ColumnForm::number, 11, 6, every_body,
+     [](const ObserverColumns& c, Body b) { return c.altitude[b]; }},
+    {"az_grd", "    az (grd)", ColumnForm::number, 11, 6, every_body,
+     [](const ObserverColumns& c, Body b) { return c.azimuth[b]; }},
+    // The heading of the elongation stands over its side as well.
+    {"elong_grd", "   elong (grd)", ColumnForm::number, 11, 6, not_the_sun,
+     [](const ObserverColumns& c, Body b) { return c.elongation[b]; }},
+    {"elong_dir", "", ColumnForm::side, 1, 0, not_the_sun,
+     [](const ObserverColumns& c, Body b) { return c.east[b] ? 1.0 : 0.0; }},
+    {"faza_grd", "  faza (grd)", ColumnForm::number, 11, 6, the_moon,
+     [](const ObserverColumns& c, Body) { return c.moon_phase_angle; }},
+    {"iluminat", " luminat", ColumnForm::number, 7, 5, not_the_sun,
+     [](const ObserverColumns& c, Body b) { return c.illuminated[b]; }},
+    {"diam_sec", "  diam (\")", ColumnForm::number, 9, 3, every_body,
+     [](const ObserverColumns& c, Body b) { return c.diameter[b]; }},
+}};
+
+// The first place_columns are the place's, the rest the phases'.
+inline constexpr std::size_t place_columns = 2;
+
+inline constexpr Columns<ObserverColumns> all(table);
+
+} // namespace observer_column_table
+
 // Most bytes of the columns of one row, in CSV and in text (whatever the values).
-inline constexpr std::size_t observer_csv_size = planete::body_count * 8 * (1 + shortest_size);
+inline constexpr std::size_t observer_csv_size = csv_columns_size(observer_column_table::all);
 inline constexpr std::size_t observer_text_size =
-    80 + planete::body_count * (8 + 6 * (1 + fixed_size(6)) + 3 + 1);
+    (8 + text_heading_size(observer_column_table::all) + 1) +
+    text_lines_size(observer_column_table::all);
 inline constexpr std::size_t observer_row_size =
     observer_csv_size > observer_text_size ? observer_csv_size : observer_text_size;
 

@@ -1,44 +1,11 @@
 #include "apps/planete-tabel/observer_options.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
+#include "apps/planete-tabel/decimal_number.hpp"
+
 namespace {
-
-constexpr ParseResult accepted{true, nullptr};
-
-ParseResult fail(const char* reason) { return ParseResult{false, reason}; }
-
-// A decimal number: an optional sign (when signed), digits with at most one
-// point and at least one digit, no exponent.
-bool read_decimal(std::string_view text, bool signed_number, double& value) {
-    const bool sign = signed_number && !text.empty() && (text[0] == '-' || text[0] == '+');
-    const std::string_view digits = text.substr(sign ? 1 : 0);
-    bool point = false;
-    bool digit = false;
-    for (const char c : digits) {
-        if (c >= '0' && c <= '9') {
-            digit = true;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    if (!digit) {
-        return false;
-    }
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                              std::chars_format::fixed);
-    if (error != std::errc{} || end != digits.data() + digits.size() || !std::isfinite(value)) {
-        return false;
-    }
-    if (sign && text[0] == '-') {
-        value = -value;
-    }
-    return true;
-}
 
 // One angle of a place: a signed number, or an unsigned one and a letter of
 // its side (positive, negative).
@@ -65,13 +32,33 @@ std::string_view next_field(std::string_view& text, bool& more) {
     return field;
 }
 
-// A plain number within [lowest, highest].
-ParseResult parse_bounded(std::string_view text, double lowest, double highest, double& value,
-                          const char* range_reason) {
-    if (!read_decimal(text, true, value)) {
+// A plain number within [lowest, highest]; else the refusal of its form, or
+// of its range.
+ParseResult read_bounded(std::string_view text, double lowest, double highest, double& value,
+                         ParseResult (*out_of_range)()) {
+    double read = 0.0;
+    if (!read_decimal(text, true, read)) {
         return fail("numar nevalid: semn optional, cifre si cel mult un punct");
     }
-    return value >= lowest && value <= highest ? accepted : fail(range_reason);
+    if (!(read >= lowest && read <= highest)) {
+        return out_of_range();
+    }
+    value = read;
+    return accepted();
+}
+
+// An offset of whole minutes as +HH:MM or -HH:MM.
+std::string offset_text(int minutes) {
+    const int size = minutes < 0 ? -minutes : minutes;
+    const int hours = size / 60;
+    const int rest = size % 60;
+    const char text[] = {minutes < 0 ? '-' : '+',
+                         static_cast<char>('0' + hours / 10),
+                         static_cast<char>('0' + hours % 10),
+                         ':',
+                         static_cast<char>('0' + rest / 10),
+                         static_cast<char>('0' + rest % 10)};
+    return std::string(text, sizeof text);
 }
 
 bool is_midnight(const Instant& instant) {
@@ -80,34 +67,6 @@ bool is_midnight(const Instant& instant) {
 }
 
 } // namespace
-
-ObserverOption observer_option(std::string_view name) {
-    struct Named {
-        std::string_view name;
-        ObserverOption option;
-    };
-    constexpr Named options[] = {
-        {"--loc", ObserverOption::place},
-        {"--evenimente", ObserverOption::events},
-        {"--fus", ObserverOption::offset},
-        {"--presiune", ObserverOption::pressure},
-        {"--temperatura", ObserverOption::temperature},
-        {"--faze", ObserverOption::phases},
-        {"--almanac", ObserverOption::almanac},
-        {"--almanah", ObserverOption::almanac},
-    };
-    for (const Named& named : options) {
-        if (named.name == name) {
-            return named.option;
-        }
-    }
-    return ObserverOption::none;
-}
-
-bool takes_value(ObserverOption option) {
-    return option != ObserverOption::events && option != ObserverOption::phases &&
-           option != ObserverOption::almanac;
-}
 
 ParseResult parse_place(std::string_view text, planete::ObserverPlace& place) {
     constexpr const char* form =
@@ -129,17 +88,19 @@ ParseResult parse_place(std::string_view text, planete::ObserverPlace& place) {
         (has_height && !read_decimal(height, true, read.height))) {
         return fail(form);
     }
-    if (!(std::fabs(read.latitude) <= 90.0)) {
-        return fail("latitudinea este intre -90 (90S) si 90 (90N) de grade");
+    if (!(std::fabs(read.latitude) <= largest_latitude)) {
+        return fail("latitudinea este intre ", -largest_latitude, " (", largest_latitude, "S) si ",
+                    largest_latitude, " (", largest_latitude, "N) de grade");
     }
-    if (!(std::fabs(read.longitude) <= 180.0)) {
-        return fail("longitudinea este intre -180 (180W) si 180 (180E) de grade");
+    if (!(std::fabs(read.longitude) <= largest_longitude)) {
+        return fail("longitudinea este intre ", -largest_longitude, " (", largest_longitude,
+                    "W) si ", largest_longitude, " (", largest_longitude, "E) de grade");
     }
     if (!(read.height >= lowest_height && read.height <= highest_height)) {
-        return fail("inaltimea este intre -500 si 10000 de metri");
+        return fail("inaltimea este intre ", lowest_height, " si ", highest_height, " de metri");
     }
     place = read;
-    return accepted;
+    return accepted();
 }
 
 ParseResult parse_offset(std::string_view text, int& minutes) {
@@ -163,141 +124,112 @@ ParseResult parse_offset(std::string_view text, int& minutes) {
         return fail("minutele fusului sunt intre 00 si 59");
     }
     if (h * 60 + m > largest_offset_minutes) {
-        return fail("fusul este intre -14:00 si +14:00");
+        return fail("fusul este intre ", offset_text(-largest_offset_minutes), " si ",
+                    offset_text(largest_offset_minutes));
     }
     minutes = negative ? -(h * 60 + m) : h * 60 + m;
-    return accepted;
+    return accepted();
 }
 
-bool apply_observer_option(ObserverOption option, std::string_view name, std::string_view value,
-                           ObserverOptions& options, UsageError& error) {
-    bool* seen = option == ObserverOption::place         ? &options.has_place
-                 : option == ObserverOption::events      ? &options.events
-                 : option == ObserverOption::offset      ? &options.has_offset
-                 : option == ObserverOption::pressure    ? &options.has_pressure
-                 : option == ObserverOption::temperature ? &options.has_temperature
-                 : option == ObserverOption::almanac     ? &options.almanac
-                                                         : &options.phases;
-    if (!take_once(*seen, name, error)) {
-        return false;
-    }
-    switch (option) {
-    case ObserverOption::place:
-        return refuse_value(error, value, parse_place(value, options.place));
-    case ObserverOption::offset:
-        return refuse_value(error, value, parse_offset(value, options.offset_minutes));
-    case ObserverOption::pressure:
-        return refuse_value(error, value,
-                            parse_bounded(value, 0.0, largest_pressure, options.atmosphere.pressure,
-                                          "presiunea este intre 0 (fara refractie) si 1200 hPa"));
-    case ObserverOption::temperature:
-        return refuse_value(error, value,
-                            parse_bounded(value, lowest_temperature, highest_temperature,
-                                          options.atmosphere.temperature,
-                                          "temperatura este intre -100 si 60 de grade Celsius"));
-    case ObserverOption::events:
-    case ObserverOption::phases:
-    case ObserverOption::almanac:
-    case ObserverOption::none:
-        break;
-    }
-    return true;
+ParseResult parse_pressure(std::string_view text, double& hpa) {
+    return read_bounded(text, 0.0, largest_pressure, hpa, [] {
+        return fail("presiunea este intre 0 (fara refractie) si ", largest_pressure, " hPa");
+    });
+}
+
+ParseResult parse_temperature(std::string_view text, double& celsius) {
+    return read_bounded(text, lowest_temperature, highest_temperature, celsius, [] {
+        return fail("temperatura este intre ", lowest_temperature, " si ", highest_temperature,
+                    " de grade Celsius");
+    });
 }
 
 namespace {
 
-// The days of a mode that lists local days: --from and --to, whole days in
-// order, with a day on either side within the calendar (a local day reaches
-// into the UT day before or after it).
-bool check_days(std::string_view mode, const CommandLineParts& parts, const InstantRange& range,
-                UsageError& error) {
-    const std::string name(mode);
-    if (parts.step) {
-        return refuse(error, "--step", name + " merge din zi in zi, fara pas");
+// The days of a mode that lists local days (mode: the option of the mode):
+// --from and --to, whole days in order, with a day on either side within the
+// calendar (a local day reaches into the UT day before or after it).
+bool check_days(OptionId mode_id, const GivenOptions& given, bool instants,
+                const InstantRange& range, UsageError& error) {
+    using enum OptionId;
+    const std::string_view mode = given.named(mode_id, mode_id);
+    if (given.has(step)) {
+        return refuse(error, given.named(step, step), mode, " merge din zi in zi, fara pas");
     }
-    if (parts.instants) {
-        return refuse(error, mode, "zilele se dau cu --from si --to, nu ca momente");
+    if (instants) {
+        return refuse(error, mode, "zilele se dau cu ", given.named(from, mode_id), " si ",
+                      given.named(to, mode_id), ", nu ca momente");
     }
-    if (!parts.from || !parts.to) {
-        return refuse(error, !parts.from ? "--from" : "--to",
-                      "lipseste: " + name + " cere --from si --to");
+    if (!given.has(from) || !given.has(to)) {
+        return refuse(error, given.named(!given.has(from) ? from : to, mode_id), "lipseste: ", mode,
+                      " cere ", given.named(from, mode_id), " si ", given.named(to, mode_id));
     }
     for (const Instant* end : {&range.from, &range.to}) {
         if (!is_midnight(*end)) {
-            return refuse(error, end == &range.from ? "--from" : "--to",
-                          "cu " + name + " se dau zile locale: AAAA-LL-ZZ");
+            return refuse(error, given.named(end == &range.from ? from : to, mode_id), "cu ", mode,
+                          " se dau zile locale: AAAA-LL-ZZ");
         }
     }
     if (day_number(range.to.civil.date) < day_number(range.from.civil.date)) {
-        return refuse(error, "--to", "ziua de sfarsit este inaintea celei de inceput");
+        return refuse(error, given.named(to, mode_id),
+                      "ziua de sfarsit este inaintea celei de inceput");
     }
     if (range.from.civil.date.year == first_year || range.to.civil.date.year == last_year) {
-        return refuse(error, range.from.civil.date.year == first_year ? "--from" : "--to",
-                      "cu " + name + " anii sunt intre -32767 si 32766");
+        return refuse(error,
+                      given.named(range.from.civil.date.year == first_year ? from : to, mode_id),
+                      "cu ", mode, " anii sunt intre ", first_year + 1, " si ", last_year - 1);
     }
     return true;
 }
 
-bool check_almanac_options(const ObserverOptions& options, const CommandLineParts& parts,
-                           const InstantRange& range, UsageError& error) {
-    if (options.events) {
-        return refuse(error, "--evenimente", "nu merge cu --almanac: sunt doua liste diferite");
+// The almanac is geocentric: no place, no air, no other mode.
+bool check_almanac_options(const GivenOptions& given, bool instants, const InstantRange& range,
+                           UsageError& error) {
+    using enum OptionId;
+    if (given.has(events)) {
+        return refuse(error, given.named(events, almanac), "nu merge cu ",
+                      given.named(almanac, almanac), ": sunt doua liste diferite");
     }
-    const char* const table_only = options.has_place         ? "--loc"
-                                   : options.phases          ? "--faze"
-                                   : options.has_pressure    ? "--presiune"
-                                   : options.has_temperature ? "--temperatura"
-                                                             : nullptr;
-    if (table_only != nullptr) {
-        return refuse(error, table_only, "almanahul este geocentric, fara loc si fara aer");
+    for (const OptionId other : {location, phases, pressure, temperature}) {
+        if (given.has(other)) {
+            return refuse(error, given.named(other, almanac),
+                          "almanahul este geocentric, fara loc si fara aer");
+        }
     }
-    return check_days("--almanac", parts, range, error);
+    return check_days(almanac, given, instants, range, error);
 }
 
 } // namespace
 
-bool check_observer_options(const ObserverOptions& options, const CommandLineParts& parts,
-                            const InstantRange& range, UsageError& error) {
+bool check_observer_options(const ObserverOptions& options, const GivenOptions& given,
+                            bool instants, const InstantRange& range, UsageError& error) {
+    using enum OptionId;
     if (options.almanac) {
-        return check_almanac_options(options, parts, range, error);
+        return check_almanac_options(given, instants, range, error);
     }
     if (!options.events) {
-        if (options.has_offset) {
-            return refuse(error, "--fus", "merge doar cu --evenimente (tabelul este in UT)");
+        if (given.has(utc_offset)) {
+            return refuse(error, given.named(utc_offset, utc_offset), "merge doar cu ",
+                          given.named(events, utc_offset), " (tabelul este in UT)");
         }
-        if ((options.has_pressure || options.has_temperature) && !options.has_place) {
-            return refuse(error, options.has_pressure ? "--presiune" : "--temperatura",
-                          "refractia schimba doar altitudinile, care cer --loc");
+        if ((given.has(pressure) || given.has(temperature)) && !options.has_place) {
+            const OptionId air = given.has(pressure) ? pressure : temperature;
+            return refuse(error, given.named(air, air),
+                          "refractia schimba doar altitudinile, care cer ",
+                          given.named(location, air));
         }
         return true;
     }
     if (!options.has_place) {
-        return refuse(error, "--loc", "lipseste: --evenimente cere locul observatorului");
+        return refuse(error, given.named(location, events),
+                      "lipseste: ", given.named(events, events), " cere locul observatorului");
     }
     if (options.phases) {
-        return refuse(error, "--faze", "fazele sunt coloane ale tabelului, nu evenimente");
+        return refuse(error, given.named(phases, phases),
+                      "fazele sunt coloane ale tabelului, nu evenimente");
     }
-    return check_days("--evenimente", parts, range, error);
+    return check_days(events, given, instants, range, error);
 }
-
-const char* const observer_options_help =
-    "  --loc LAT,LON[,H]  locul observatorului: latitudinea si longitudinea in\n"
-    "                     grade zecimale, nord si est pozitive (46.77,23.59 sau\n"
-    "                     46.77N,23.59E; S, W sau V), inaltimea in metri\n"
-    "                     (implicit 0); adauga altitudinea si azimutul fiecarui\n"
-    "                     corp la fiecare rand\n"
-    "  --presiune HPA     presiunea aerului pentru refractie (implicit 1010 hPa;\n"
-    "                     0: fara refractie), in altitudinile tabelului si la\n"
-    "                     culminatie in --evenimente; cere --loc\n"
-    "  --temperatura C    temperatura aerului, grade Celsius (implicit 10)\n"
-    "  --faze             adauga faza, elongatia si diametrul aparent\n"
-    "  --evenimente       in loc de tabel: rasaritul, culminatia, apusul si\n"
-    "                     crepusculul fiecarei zile locale de la --from la --to\n"
-    "                     (zile AAAA-LL-ZZ din anii -32767 la 32766, fara\n"
-    "                     --step), la locul din --loc\n"
-    "  --fus +HH:MM       ora locala = UT + fus, pentru ziua locala si orele\n"
-    "                     din --evenimente si --almanac (implicit +00:00, intre\n"
-    "                     -14:00 si +14:00)\n";
 
 const char* const observer_help =
     "Cerul observatorului: altitudinea (cu refractie, daca nu e oprita) si\n"

@@ -5,12 +5,14 @@
 #include <limits>
 #include <string>
 
+#include "apps/planete-tabel/decimal_number.hpp"
+
 namespace {
 
-ParseResult fail(const char* reason) { return ParseResult{false, reason}; }
-
 // A thousand years of 366 days.
-constexpr std::int64_t largest_step = 1000 * 366 * microseconds_per_day;
+constexpr int largest_step_years = 1000;
+constexpr std::int64_t largest_step = largest_step_years * 366 * microseconds_per_day;
+constexpr int most_step_digits = 13;
 
 // Microseconds from day number 0 at 0h to a date-time.
 std::int64_t total_microseconds(const CivilInstant& c) {
@@ -104,25 +106,22 @@ std::int64_t unit_microseconds(char letter) {
     }
 }
 
-// N: digits with at most one point among them, at most 13 digits.
+// N: digits with at most one point among them, at most most_step_digits
+// digits. Too many digits before a character out of place are said first.
 ParseResult read_step_number(std::string_view text, StepNumber& number) {
-    int digit_count = 0;
-    bool point = false;
-    number = StepNumber{0, 0};
-    for (const char c : text) {
-        if (c >= '0' && c <= '9') {
-            if (++digit_count > 13) {
-                return fail("pasul are prea multe cifre");
-            }
-            number.mantissa = number.mantissa * 10 + (c - '0');
-            number.decimals += point ? 1 : 0;
-        } else if (c == '.' && !point) {
-            point = true;
-        } else {
-            return fail(step_form);
-        }
+    const DecimalText scan = scan_decimal(text, false);
+    if (scan.digits > most_step_digits) {
+        return fail("pasul are prea multe cifre");
     }
-    return digit_count == 0 ? fail(step_form) : ParseResult{true, nullptr};
+    if (!scan.well_formed()) {
+        return fail(step_form);
+    }
+    number = StepNumber{decimal_digits(scan), scan.decimals};
+    return accepted();
+}
+
+ParseResult too_large_step() {
+    return fail("pasul trebuie sa fie cel mult ", largest_step_years, " de ani");
 }
 
 // N · unit in microseconds, exactly: unit is a whole number of seconds times
@@ -132,7 +131,7 @@ ParseResult step_in_microseconds(StepNumber number, std::int64_t unit, std::int6
     std::int64_t value = number.mantissa * (unit / 1'000'000);
     for (int k = number.decimals; k < 6; ++k) {
         if (value > largest_step / 10) {
-            return fail("pasul trebuie sa fie cel mult 1000 de ani");
+            return too_large_step();
         }
         value *= 10;
     }
@@ -146,10 +145,10 @@ ParseResult step_in_microseconds(StepNumber number, std::int64_t unit, std::int6
         return fail("pasul trebuie sa fie mai mare decat zero");
     }
     if (value > largest_step) {
-        return fail("pasul trebuie sa fie cel mult 1000 de ani");
+        return too_large_step();
     }
     microseconds = value;
-    return ParseResult{true, nullptr};
+    return accepted();
 }
 
 } // namespace
@@ -184,7 +183,7 @@ ParseResult check_range(const InstantRange& range) {
     if (!range.from.is_civil && (range.to.julian - range.from.julian) / step_days(range) > 1e15) {
         return fail("intervalul are prea multe momente");
     }
-    return ParseResult{true, nullptr};
+    return accepted();
 }
 
 std::string step_below_spacing(const InstantRange& range) {
@@ -197,7 +196,8 @@ std::string step_below_spacing(const InstantRange& range) {
                          "capatul intervalului, deci momentele nu s-ar deosebi; ";
     const double least = std::ceil(end_spacing(range) * static_cast<double>(microseconds_per_day));
     if (!(least <= static_cast<double>(largest_step))) {
-        return reason + "la acest JD niciun pas de cel mult 1000 de ani nu ajunge";
+        return reason + "la acest JD niciun pas de cel mult " + std::to_string(largest_step_years) +
+               " de ani nu ajunge";
     }
     // The least whole number of microseconds that moves the Julian date; the
     // product above is rounded, so its neighbours are tried.

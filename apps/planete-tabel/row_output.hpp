@@ -2,25 +2,59 @@
 // same doubles, or aligned text.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "apps/planete-tabel/column_table.hpp"
 #include "apps/planete-tabel/instant.hpp"
 #include "apps/planete-tabel/number_text.hpp"
 #include <planete/ephemeris.hpp>
 
-// Numbers of one CSV row: the Julian date, six per planet, two for the Sun
-// and two for the Moon.
-inline constexpr std::size_t csv_numbers = 1 + 6 * planete::planet_count + 2 + 2;
+// The columns of a record: per planet its right ascension, declination,
+// magnitude, distances from the Sun and the Earth and phase angle; for the
+// Sun and the Moon their right ascension and declination.
+namespace record_columns {
 
-// Most bytes of one CSV row and of one text block (whatever the values).
+using planete::Body;
+using planete::InstantRecord;
+
+constexpr bool every_body(Body) { return true; }
+constexpr bool planets(Body body) { return planete::is_planet(body); }
+
+constexpr const planete::EquatorialPosition& place(const InstantRecord& record, Body body) {
+    return body == Body::sun    ? record.sun
+           : body == Body::moon ? record.moon
+                                : record.planets[planete::planet_of(body)];
+}
+
+inline constexpr std::array<Column<InstantRecord>, 6> table = {{
+    {"alfa_h", "   alfa (h)", ColumnForm::number, 10, 6, every_body,
+     [](const InstantRecord& r, Body b) { return place(r, b).right_ascension; }},
+    {"delta_grd", "  delta (grd)", ColumnForm::number, 12, 6, every_body,
+     [](const InstantRecord& r, Body b) { return place(r, b).declination; }},
+    {"magn", "    magn", ColumnForm::number, 7, 3, planets,
+     [](const InstantRecord& r, Body b) { return r.magnitudes[planete::planet_of(b)]; }},
+    {"r_ua", "     r (UA)", ColumnForm::number, 10, 6, planets,
+     [](const InstantRecord& r, Body b) { return r.geometry[planete::planet_of(b)].r; }},
+    {"d_ua", "     d (UA)", ColumnForm::number, 10, 6, planets,
+     [](const InstantRecord& r, Body b) { return r.geometry[planete::planet_of(b)].delta; }},
+    {"faza_grd", "  faza (grd)", ColumnForm::number, 11, 6, planets,
+     [](const InstantRecord& r, Body b) { return r.geometry[planete::planet_of(b)].phase_angle; }},
+}};
+
+} // namespace record_columns
+
+// Most bytes of one CSV row and of one text block (whatever the values): the
+// instant and the Julian date, then the columns.
 inline constexpr std::size_t csv_row_size =
-    instant_text_size + csv_numbers * (1 + shortest_size) + 1;
+    instant_text_size + 1 + shortest_size +
+    csv_columns_size(Columns<planete::InstantRecord>(record_columns::table)) + 1;
 inline constexpr std::size_t text_block_size =
-    (instant_text_size + 5 + fixed_size(9) + 1) + 80 +
-    planete::planet_count * (8 + 6 * (1 + fixed_size(6)) + 1) +
-    2 * (8 + 2 * (1 + fixed_size(6)) + 1) + 1;
+    (instant_text_size + 5 + fixed_size(9) + 1) +
+    (8 + text_heading_size(Columns<planete::InstantRecord>(record_columns::table)) + 1) +
+    text_lines_size(Columns<planete::InstantRecord>(record_columns::table)) + 1;
 inline constexpr std::size_t row_size =
     csv_row_size > text_block_size ? csv_row_size : text_block_size;
 

@@ -68,9 +68,6 @@ bool compute_row(const Instant& instant, const TableInput& input, BlockOutput& o
     return output.instant_done();
 }
 
-constexpr const char* long_line_reason = "linia are mai mult de 1024 de octeti";
-static_assert(longest_line == 1024, "the reason names the length");
-
 // One instant per line; empty lines and lines starting with '#' are skipped.
 void compute_lines(const Task& task, const TableInput& input, BlockOutput& output) {
     std::string_view rest = task.lines;
@@ -88,8 +85,9 @@ void compute_lines(const Task& task, const TableInput& input, BlockOutput& outpu
             continue;
         }
         Instant instant{};
-        const ParseResult result = too_long ? ParseResult{false, long_line_reason}
-                                            : parse_instant(line, instant, PresentReading::fresh);
+        const ParseResult result = too_long
+                                       ? fail("linia are mai mult de ", longest_line, " de octeti")
+                                       : parse_instant(line, instant, PresentReading::fresh);
         if (!result.ok) {
             std::string text = "planete-tabel: linia " + std::to_string(number) + ": ";
             if (too_long) {

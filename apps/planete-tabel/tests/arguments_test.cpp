@@ -1,7 +1,8 @@
-// The command line: what it accepts and which argument a refusal names.
+// The command line: what an accepted one asks for, and of a refused one the
+// argument the message names and its reason, byte for byte.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -9,82 +10,333 @@
 
 namespace {
 
-struct ArgumentCase {
+std::string instant_text(const Instant& instant) {
+    char buffer[instant_text_size];
+    return std::string(buffer, format_instant(instant, buffer));
+}
+
+std::string number_text(double value) {
+    char digits[32];
+    return std::string(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+bool same_instant(const Instant& a, const Instant& b) {
+    return a.is_civil == b.is_civil && a.julian == b.julian &&
+           a.civil.date.year == b.civil.date.year && a.civil.date.month == b.civil.date.month &&
+           a.civil.date.day == b.civil.date.day && a.civil.hour == b.civil.hour &&
+           a.civil.minute == b.civil.minute && a.civil.microsecond == b.civil.microsecond;
+}
+
+// Every field of options that differs from a default Options, as
+// "key=value" words in a fixed order: what the command line asked for.
+std::string summary(const Options& options) {
+    const Options unset;
+    std::string text;
+    const auto add = [&text](const char* key, const std::string& value) {
+        text.append(text.empty() ? "" : " ").append(key).append("=").append(value);
+    };
+    if (options.action != unset.action) {
+        add("action", options.action == Options::Action::help ? "help" : "version");
+    }
+    if (options.format != unset.format) {
+        add("format", options.format == OutputFormat::text ? "text" : "csv");
+    }
+    if (options.has_range) {
+        add("range", "yes");
+    }
+    if (!same_instant(options.range.from, unset.range.from)) {
+        add("from", instant_text(options.range.from));
+    }
+    if (!same_instant(options.range.to, unset.range.to)) {
+        add("to", instant_text(options.range.to));
+    }
+    if (options.range.step_microseconds != unset.range.step_microseconds) {
+        add("step", std::to_string(options.range.step_microseconds));
+    }
+    for (const Instant& instant : options.instants) {
+        add("instant", instant_text(instant));
+    }
+    if (options.jobs != unset.jobs) {
+        add("jobs", std::to_string(options.jobs));
+    }
+    if (options.progress != unset.progress) {
+        add("progress", options.progress == ProgressMode::always ? "always" : "never");
+    }
+    if (options.task_instants != unset.task_instants || options.block_bytes != unset.block_bytes) {
+        add("test-block",
+            std::to_string(options.task_instants) + "," + std::to_string(options.block_bytes));
+    }
+    const ObserverOptions& observer = options.observer;
+    if (observer.has_place) {
+        add("place", number_text(observer.place.latitude) + "," +
+                         number_text(observer.place.longitude) + "," +
+                         number_text(observer.place.height));
+    }
+    if (observer.events) {
+        add("events", "yes");
+    }
+    if (observer.offset_minutes != unset.observer.offset_minutes) {
+        add("offset", std::to_string(observer.offset_minutes));
+    }
+    if (observer.atmosphere.pressure != unset.observer.atmosphere.pressure) {
+        add("pressure", number_text(observer.atmosphere.pressure));
+    }
+    if (observer.atmosphere.temperature != unset.observer.atmosphere.temperature) {
+        add("temperature", number_text(observer.atmosphere.temperature));
+    }
+    if (observer.phases) {
+        add("phases", "yes");
+    }
+    return text;
+}
+
+std::string joined(const std::vector<const char*>& args) {
+    std::string text;
+    for (const char* arg : args) {
+        text.append(text.empty() ? "" : " ").append(arg);
+    }
+    return text;
+}
+
+bool parse(const std::vector<const char*>& args, Options& options, UsageError& error) {
+    std::vector<const char*> argv{"planete-tabel"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return parse_arguments(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+struct AcceptedCase {
     std::vector<const char*> args; // after the program name
-    bool ok;
-    const char* named; // the argument a refusal names
+    const char* asks;              // the summary of the options
 };
 
-const ArgumentCase cases[] = {
-    {{}, true, ""},
-    {{"2000-01-01T12:00", "JD2451545"}, true, ""},
-    {{"--format", "text", "2000-01-01T12:00"}, true, ""},
-    {{"--format=csv", "JD2451545"}, true, ""},
-    {{"--from", "2000-01-01", "--to", "2000-01-02", "--step", "6h"}, true, ""},
-    {{"--from=JD2451545", "--to=JD2451546", "--step=1d"}, true, ""},
-    {{"-0044-03-15T12:00"}, true, ""},
-    {{"--", "-0044-03-15"}, true, ""},
-    {{"--help", "--bogus"}, true, ""},
-    {{"--bogus"}, false, "--bogus"},
-    {{"-x"}, false, "-x"},
-    {{"2000-13-01T00:00"}, false, "2000-13-01T00:00"},
-    {{"2000-01-01", "tomorrow"}, false, "tomorrow"},
-    {{"--format", "xml"}, false, "xml"},
-    {{"--format"}, false, "--format"},
-    {{"--format", "csv", "--format", "text"}, false, "--format"},
-    {{"--from", "2000-01-01", "--to", "2000-01-02"}, false, "--step"},
-    {{"--to", "2000-01-02", "--step", "1d"}, false, "--from"},
-    {{"--from", "2000-01-01", "--to", "2000-01-02", "--step", "0d"}, false, "0d"},
-    {{"--from", "2000-01-01", "--to", "2000-01-02", "--step", "1w"}, false, "1w"},
-    {{"--from", "2000-02-30", "--to", "2000-03-02", "--step", "1d"}, false, "2000-02-30"},
-    {{"--from", "2000-01-02", "--to", "2000-01-01", "--step", "1d"}, false, "--to"},
-    {{"--from", "2000-01-01", "--to", "JD2451546", "--step", "1d"}, false, "--to"},
-    {{"2000-01-01", "--from", "2000-01-01", "--to", "2000-01-02", "--step", "1d"}, false, "--from"},
+#define DAYS "--from", "2024-06-21", "--to", "2024-06-22"
+#define DAYS_ASKED "from=2024-06-21T00:00:00 to=2024-06-22T00:00:00"
+
+const AcceptedCase accepted_cases[] = {
+    {{}, ""}, // standard input
+    {{"2000-01-01T12:00", "JD2451545"}, "instant=2000-01-01T12:00:00 instant=JD2451545"},
+    {{"--format", "text", "2000-01-01T12:00"}, "format=text instant=2000-01-01T12:00:00"},
+    {{"--format=text", "JD2451545"}, "format=text instant=JD2451545"},
+    {{"--format=csv", "JD2451545"}, "instant=JD2451545"},
+    {{"--from", "2000-01-01", "--to", "2000-01-02", "--step", "6h"},
+     "range=yes from=2000-01-01T00:00:00 to=2000-01-02T00:00:00 step=21600000000"},
+    {{"--step=1d", "--from=JD2451545", "--to=JD2451546"},
+     "range=yes from=JD2451545 to=JD2451546 step=86400000000"},
+    {{"-0044-03-15T12:00"}, "instant=-0044-03-15T12:00:00"},
+    {{"JD1", "--", "-0001-01-01"}, "instant=JD1 instant=-0001-01-01T00:00:00"},
+    {{"--", "-0044-03-15", "JD-5"}, "instant=-0044-03-15T00:00:00 instant=JD-5"},
+    // --help and --version win wherever they stand, even after "--".
+    {{"--help", "--bogus"}, "action=help"},
+    {{"2000-13-01", "-h"}, "action=help"},
+    {{"--format", "--version"}, "action=version"},
+    {{"--", "-V", "--help"}, "action=version"},
+    {{"--jobs", "3", "JD1"}, "instant=JD1 jobs=3"},
+    {{"--jobs=256", "JD1"}, "instant=JD1 jobs=256"},
+    {{"--jobs", "0001", "JD1"}, "instant=JD1 jobs=1"},
+    {{"--progress", "JD1"}, "instant=JD1 progress=always"},
+    {{"JD1", "--no-progress"}, "instant=JD1 progress=never"},
+    {{"--test-block=2,1000", "JD1"}, "instant=JD1 test-block=2,1000"},
+    // The observer's options by their English names and by those of 1.0.
+    {{"--location", "46.77N,23.59E,360", "JD1"}, "instant=JD1 place=46.77,23.59,360"},
+    {{"--loc=33.5S,70.25W", "JD1"}, "instant=JD1 place=-33.5,-70.25,0"},
+    {{"--location", "45,23", "--pressure", "0", "--temperature", "-5.5", "JD1"},
+     "instant=JD1 place=45,23,0 pressure=0 temperature=-5.5"},
+    {{"--loc", "45,23", "--presiune=1200", "--temperatura=60", "JD1"},
+     "instant=JD1 place=45,23,0 pressure=1200 temperature=60"},
+    {{"--phases", "JD1"}, "instant=JD1 phases=yes"},
+    {{"--faze", "--loc", "0,0", "JD1"}, "instant=JD1 place=0,0,0 phases=yes"},
+    {{"--events", "--location", "45,23", DAYS}, DAYS_ASKED " place=45,23,0 events=yes"},
+    {{"--evenimente", "--loc", "45,23", DAYS, "--fus", "+02:00"},
+     DAYS_ASKED " place=45,23,0 events=yes offset=120"},
+    {{"--utc-offset=-03:30", "--events", "--loc", "45,23", DAYS},
+     DAYS_ASKED " place=45,23,0 events=yes offset=-210"},
+    {{"--evenimente", "--location", "45,23", "--pressure", "900", DAYS},
+     DAYS_ASKED " place=45,23,0 events=yes pressure=900"},
 };
 
-TEST(TabelArguments, AcceptedAndRefusedCommandLines) {
-    for (const ArgumentCase& c : cases) {
-        std::vector<const char*> argv{"planete-tabel"};
-        argv.insert(argv.end(), c.args.begin(), c.args.end());
-        std::string joined;
-        for (const char* a : c.args) {
-            joined += std::string(a) + " ";
-        }
+TEST(TabelArguments, WhatAnAcceptedCommandLineAsksFor) {
+    for (const AcceptedCase& c : accepted_cases) {
         Options options;
         UsageError error;
-        const bool ok = parse_arguments(static_cast<int>(argv.size()), argv.data(), options, error);
-        EXPECT_EQ(ok, c.ok) << joined << "-> " << error.argument << ": " << error.reason;
-        if (!c.ok && !ok) {
-            EXPECT_EQ(error.argument, c.named) << joined;
-            EXPECT_FALSE(error.reason.empty()) << joined;
-        }
+        ASSERT_TRUE(parse(c.args, options, error))
+            << joined(c.args) << " -> " << error.argument << ": " << error.reason;
+        EXPECT_EQ(summary(options), c.asks) << joined(c.args);
     }
 }
 
-TEST(TabelArguments, WhatAnAcceptedCommandLineAsksFor) {
-    const char* argv[] = {"planete-tabel", "--format",   "text",   "--from", "2000-01-01",
-                          "--to",          "2000-01-03", "--step", "12h"};
+struct RefusedCase {
+    std::vector<const char*> args;
+    const char* named;  // the argument the message names
+    const char* reason; // and why
+};
+
+const std::string long_julian_date = "JD" + std::string(400, '9');
+
+const char* const unknown = "optiune necunoscuta";
+const char* const twice = "optiunea apare de doua ori";
+const char* const no_value = "lipseste valoarea optiunii";
+const char* const range_parts = "lipseste: --from, --to si --step merg impreuna";
+const char* const step_form = "pasul are forma N urmat de d, h, m sau s (de exemplu 1d, 6h, 7.3d)";
+
+const RefusedCase refused_cases[] = {
+    {{"--bogus"}, "--bogus", unknown},
+    {{"-x"}, "-x", unknown},
+    {{"--Loc", "0,0", "JD1"}, "--Loc", unknown},
+    // 1.0 read these only as whole arguments.
+    {{"--progress=1", "JD1"}, "--progress=1", unknown},
+    {{"--help=x"}, "--help=x", unknown},
+    {{"--faze=da", "JD1"}, "--faze=da", "optiunea nu primeste valoare"},
+    {{"--events=", "JD1"}, "--events=", "optiunea nu primeste valoare"},
+    {{"--format"}, "--format", no_value},
+    {{"--format", "csv", "--format"}, "--format", no_value},
+    {{"JD1", "--location"}, "--location", no_value},
+    {{"--loc"}, "--loc", no_value},
+    {{"--format", "csv", "--format", "text"}, "--format", twice},
+    {{"--loc", "1,2", "--location", "3,4", "JD1"}, "--location", twice},
+    {{"--location=1,2", "--loc", "3,4", "JD1"}, "--loc", twice},
+    {{"--faze", "--phases", "JD1"}, "--phases", twice},
+    {{"--progress", "--no-progress", "JD1"},
+     "--no-progress",
+     "--progress si --no-progress apar cel mult o data, una din ele"},
+    {{"--no-progress", "--no-progress", "JD1"},
+     "--no-progress",
+     "--progress si --no-progress apar cel mult o data, una din ele"},
+    {{"--format", "xml"}, "xml", "formatul este csv sau text"},
+    {{"--jobs", "257", "JD1"}, "257", "--jobs ia un numar intreg de la 1 la 256"},
+    {{"--jobs=1.5", "JD1"}, "1.5", "--jobs ia un numar intreg de la 1 la 256"},
+    {{"--test-block", "1", "JD1"}, "1", "--test-block ia doua numere: momente,octeti"},
+    // Instants.
+    {{"2000-13-01T00:00"}, "2000-13-01T00:00", "luna trebuie sa fie intre 01 si 12"},
+    {{"2000-01-01", "tomorrow"},
+     "tomorrow",
+     "forma asteptata: AAAA-LL-ZZ[THH:MM[:SS[.ffffff]]] sau JD<numar>"},
+    {{"40000-01-01"}, "40000-01-01", "anul trebuie sa fie intre -32768 si 32767"},
+    {{"2000-01-01T12:00:00.1234567"},
+     "2000-01-01T12:00:00.1234567",
+     "secunda are cel mult 6 zecimale"},
+    {{"JD1.2.3"}, "JD1.2.3", "data iuliana: cifre, cel mult un punct zecimal, fara exponent"},
+    {{"JD-"}, "JD-", "data iuliana: lipseste numarul dupa JD"},
+    {{long_julian_date.c_str()},
+     long_julian_date.c_str(),
+     "data iuliana: numarul nu se poate citi"},
+    // After "--" even "--" is an instant.
+    {{"JD1", "--", "-0001-01-01", "--"},
+     "--",
+     "forma asteptata: AAAA-LL-ZZ[THH:MM[:SS[.ffffff]]] "
+     "sau JD<numar>"},
+    // A range.
+    {{"--from", "2000-01-01", "--to", "2000-01-02"}, "--step", range_parts},
+    {{"--to", "2000-01-02", "--step", "1d"}, "--from", range_parts},
+    {{"--from", "2000-01-01", "--step", "1d"}, "--to", range_parts},
+    {{"--from", "2000-01-01", "--to", "2000-01-02", "--step", "0d"},
+     "0d",
+     "pasul trebuie sa fie mai mare decat zero"},
+    {{"--from", "2000-01-01", "--to", "2000-01-02", "--step", "1w"}, "1w", step_form},
+    {{"--from", "2000-01-01", "--to", "2000-01-02", "--step", "366001d"},
+     "366001d",
+     "pasul trebuie sa fie cel mult 1000 de ani"},
+    // Too many digits are said before the letter out of place after them.
+    {{"--from", "2000-01-01", "--to", "2000-01-02", "--step", "12345678901234x5d"},
+     "12345678901234x5d",
+     "pasul are prea multe cifre"},
+    {{"--from", "2000-01-01", "--to", "2000-01-02", "--step", "1234567890123x5d"},
+     "1234567890123x5d",
+     step_form},
+    {{"--from", "2000-01-01", "--to", "2000-01-02", "--step", "0.0000001s"},
+     "0.0000001s",
+     "pasul trebuie sa fie un numar intreg de microsecunde"},
+    {{"--from", "2000-02-30", "--to", "2000-03-02", "--step", "1d"},
+     "2000-02-30",
+     "ziua nu exista in luna data"},
+    {{"--from", "2000-01-02", "--to", "2000-01-01", "--step", "1d"},
+     "--to",
+     "--to este inaintea lui --from"},
+    {{"--from", "2000-01-01", "--to", "JD2451546", "--step", "1d"},
+     "--to",
+     "--from si --to trebuie sa fie amandoua date calendaristice sau amandoua JD"},
+    {{"2000-01-01", "--from", "2000-01-01", "--to", "2000-01-02", "--step", "1d"},
+     "--from",
+     "un interval nu se amesteca cu momente date separat"},
+    // The observer's values, their limits written from their constants.
+    {{"--loc", "91,0", "JD1"}, "91,0", "latitudinea este intre -90 (90S) si 90 (90N) de grade"},
+    {{"--location", "0,181W", "JD1"},
+     "0,181W",
+     "longitudinea este intre -180 (180W) si 180 (180E) de grade"},
+    {{"--loc", "0,0,10001", "JD1"}, "0,0,10001", "inaltimea este intre -500 si 10000 de metri"},
+    {{"--loc", "0,0", "--presiune", "1201", "JD1"},
+     "1201",
+     "presiunea este intre 0 (fara refractie) si 1200 hPa"},
+    {{"--location", "0,0", "--temperature", "x", "JD1"},
+     "x",
+     "numar nevalid: semn optional, cifre si cel mult un punct"},
+    {{"--loc", "0,0", "--temperatura", "-101", "JD1"},
+     "-101",
+     "temperatura este intre -100 si 60 de grade Celsius"},
+    {{"--evenimente", "--loc", "0,0", DAYS, "--fus", "+15"},
+     "+15",
+     "fusul este intre -14:00 si +14:00"},
+    // How they go together: an option not typed is named in the spelling
+    // of the one the message is about.
+    {{"--fus", "+02:00", "JD1"}, "--fus", "merge doar cu --evenimente (tabelul este in UT)"},
+    {{"--utc-offset", "+02:00", "JD1"},
+     "--utc-offset",
+     "merge doar cu --events (tabelul este in UT)"},
+    {{"--presiune", "900", "JD1"},
+     "--presiune",
+     "refractia schimba doar altitudinile, care cer --loc"},
+    {{"--temperature=9", "JD1"},
+     "--temperature",
+     "refractia schimba doar altitudinile, care cer --location"},
+    {{"--pressure", "900", "--temperatura", "9", "JD1"},
+     "--pressure",
+     "refractia schimba doar altitudinile, care cer --location"},
+    {{"--evenimente", DAYS}, "--loc", "lipseste: --evenimente cere locul observatorului"},
+    {{"--events", DAYS}, "--location", "lipseste: --events cere locul observatorului"},
+    {{"--events", "--loc", "0,0", DAYS, "--faze"},
+     "--faze",
+     "fazele sunt coloane ale tabelului, nu evenimente"},
+    {{"--evenimente", "--loc", "0,0", DAYS, "--step", "1d"},
+     "--step",
+     "--evenimente merge din zi in zi, fara pas"},
+    {{"--events", "--location", "0,0", DAYS, "JD1"},
+     "--events",
+     "zilele se dau cu --from si --to, nu ca momente"},
+    {{"--events", "--location", "0,0", "--from", "2024-06-21"},
+     "--to",
+     "lipseste: --events cere --from si --to"},
+    {{"--evenimente", "--loc", "0,0", "--to", "2024-06-21"},
+     "--from",
+     "lipseste: --evenimente cere --from si --to"},
+    {{"--evenimente", "--loc", "0,0", "--from", "2024-06-21T06:00", "--to", "2024-06-22"},
+     "--from",
+     "cu --evenimente se dau zile locale: AAAA-LL-ZZ"},
+    {{"--events", "--loc", "0,0", "--from", "2024-06-22", "--to", "2024-06-21"},
+     "--to",
+     "ziua de sfarsit este inaintea celei de inceput"},
+    {{"--evenimente", "--loc", "0,0", "--from", "32767-01-01", "--to", "32767-01-02"},
+     "--to",
+     "cu --evenimente anii sunt intre -32767 si 32766"},
+    {{"--events", "--loc", "0,0", "--from", "-32768-12-30", "--to", "-32768-12-31"},
+     "--from",
+     "cu --events anii sunt intre -32767 si 32766"},
+};
+
+TEST(TabelArguments, ARefusalNamesTheArgumentAsTypedWithItsReason) {
+    for (const RefusedCase& c : refused_cases) {
+        Options options;
+        UsageError error;
+        EXPECT_FALSE(parse(c.args, options, error)) << joined(c.args);
+        EXPECT_EQ(error.argument, c.named) << joined(c.args);
+        EXPECT_EQ(error.reason, c.reason) << joined(c.args);
+    }
+}
+
+TEST(TabelArguments, ARangeCountsItsInstants) {
     Options options;
     UsageError error;
-    ASSERT_TRUE(parse_arguments(9, argv, options, error));
-    EXPECT_EQ(options.format, OutputFormat::text);
-    EXPECT_TRUE(options.has_range);
+    ASSERT_TRUE(
+        parse({"--from", "2000-01-01", "--to", "2000-01-03", "--step", "12h"}, options, error));
     EXPECT_EQ(range_count(options.range), 5);
-
-    const char* version[] = {"planete-tabel", "2000-01-01", "--version"};
-    Options v;
-    ASSERT_TRUE(parse_arguments(3, version, v, error));
-    EXPECT_EQ(v.action, Options::Action::version);
-
-    // After "--" even an argument that looks like an option is an instant.
-    const char* instants[] = {"planete-tabel", "JD1", "--", "-0001-01-01", "--format"};
-    Options i;
-    EXPECT_FALSE(parse_arguments(5, instants, i, error));
-    EXPECT_EQ(error.argument, "--format");
-    Options j;
-    ASSERT_TRUE(parse_arguments(4, instants, j, error)) << error.argument;
-    ASSERT_EQ(j.instants.size(), 2u);
-    EXPECT_EQ(j.instants[1].civil.date.year, -1);
 }
 
 } // namespace

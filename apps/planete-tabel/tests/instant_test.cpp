@@ -129,8 +129,8 @@ TEST(TabelInstant, MalformedTextsAreRefusedWithAReason) {
         const ParseResult result = parse_instant(c.text, instant);
         EXPECT_FALSE(result.ok) << c.text << " (" << c.why << ")";
         if (!result.ok) {
-            ASSERT_NE(result.reason, nullptr) << c.text;
-            EXPECT_NE(std::string(result.reason).find(c.names), std::string::npos)
+            ASSERT_FALSE(result.reason.empty()) << c.text;
+            EXPECT_NE(result.reason.find(c.names), std::string::npos)
                 << c.text << " (" << c.why << "): " << result.reason << ", wanted " << c.names;
         }
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include "apps/planete-tabel/day_events_output.hpp"
 #include "apps/planete-tabel/observer_options.hpp"
@@ -44,7 +45,7 @@ TEST(ObserverOptions, PlaceForms) {
             EXPECT_EQ(place.height, c.height) << c.text;
         } else if (!result.ok) {
             EXPECT_EQ(place.latitude, -1.0) << c.text << ": left as it was";
-            EXPECT_NE(result.reason, nullptr);
+            EXPECT_FALSE(result.reason.empty()) << c.text;
         }
     }
 }
@@ -64,6 +65,41 @@ TEST(ObserverOptions, Offsets) {
         const ParseResult result = parse_offset(c.text, minutes);
         EXPECT_EQ(result.ok, c.ok) << c.text;
         EXPECT_EQ(minutes, c.ok ? c.minutes : 7) << c.text;
+    }
+}
+
+// The air of the refraction: a plain signed decimal within its limits.
+TEST(ObserverOptions, PressuresAndTemperatures) {
+    const struct {
+        const char* text;
+        ParseResult (*parse)(std::string_view, double&);
+        bool ok;
+        double value;
+    } cases[] = {
+        {"1010", parse_pressure, true, 1010.0},
+        {"0", parse_pressure, true, 0.0},
+        {"+1200", parse_pressure, true, 1200.0},
+        {"950.25", parse_pressure, true, 950.25},
+        {".5", parse_pressure, true, 0.5},
+        {"-0.001", parse_pressure, false, 0},
+        {"1200.01", parse_pressure, false, 0},
+        {"1e3", parse_pressure, false, 0},
+        {"", parse_pressure, false, 0},
+        {"nan", parse_pressure, false, 0},
+        {"-100", parse_temperature, true, -100.0},
+        {"60", parse_temperature, true, 60.0},
+        {"-5.5", parse_temperature, true, -5.5},
+        {"60.5", parse_temperature, false, 0},
+        {"-100.5", parse_temperature, false, 0},
+        {"--5", parse_temperature, false, 0},
+        {"5 ", parse_temperature, false, 0},
+    };
+    for (const auto& c : cases) {
+        double value = -7.0;
+        const ParseResult result = c.parse(c.text, value);
+        EXPECT_EQ(result.ok, c.ok) << c.text;
+        EXPECT_EQ(value, c.ok ? c.value : -7.0) << c.text;
+        EXPECT_EQ(result.reason.empty(), c.ok) << c.text;
     }
 }
 

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "apps/planete-tabel/observer_columns.hpp"
 #include "apps/planete-tabel/row_output.hpp"
 
 namespace {
@@ -151,3 +153,79 @@ TEST(TabelRowOutput, ShortestFormsOfEdgeValues) {
 }
 
 } // namespace
+
+namespace {
+
+// Every number of a record and of the observer's columns set to value.
+void fill(double value, planete::InstantRecord& record, ObserverColumns& columns) {
+    record.sun = {value, value};
+    record.moon = {value, value};
+    record.sun_distance = value;
+    for (const planete::PlanetIndex p : planete::all_planets) {
+        record.planets[p] = {value, value};
+        record.magnitudes[p] = value;
+        record.geometry[p].r = value;
+        record.geometry[p].delta = value;
+        record.geometry[p].phase_angle = value;
+    }
+    columns.has_place = true;
+    columns.has_phases = true;
+    columns.moon_phase_angle = value;
+    for (const planete::Body body : planete::all_bodies) {
+        columns.altitude[body] = value;
+        columns.azimuth[body] = value;
+        columns.elongation[body] = value;
+        columns.east[body] = value > 0.0;
+        columns.illuminated[body] = value;
+        columns.diameter[body] = value;
+    }
+}
+
+} // namespace
+
+// The rows of the longest instant text with the widest numbers a double has
+// (the largest magnitudes with every decimal, the longest shortest forms),
+// in CSV and in text, with and without the observer's columns: none writes
+// past its bound, and the longest CSV row and the longest observer's columns
+// are their bounds themselves.
+TEST(TabelRowOutput, NoRowWritesPastItsBound) {
+    const double extremes[] = {std::numeric_limits<double>::max(),
+                               -std::numeric_limits<double>::max(),
+                               -2.2250738585072014e-308,
+                               -std::numeric_limits<double>::denorm_min(),
+                               -1.2345678901234567e+300,
+                               -0.0,
+                               -999999999.9999999,
+                               1e22};
+    const std::string instant(instant_text_size, '9');
+    const planete::JulianDate jd{-std::numeric_limits<double>::max()};
+    std::vector<char> row(row_size + observer_row_size);
+    std::size_t longest_csv = 0;
+    std::size_t longest_observer[2] = {0, 0}; // CSV, text
+    for (const double value : extremes) {
+        planete::InstantRecord record{};
+        ObserverColumns columns{};
+        fill(value, record, columns);
+        for (const bool csv : {true, false}) {
+            char* end = csv ? put_csv_row(row.data(), instant, jd, record)
+                            : put_text_block(row.data(), instant, jd, record);
+            const auto size = static_cast<std::size_t>(end - row.data());
+            EXPECT_LE(size, csv ? csv_row_size : text_block_size)
+                << value << (csv ? " csv" : " text");
+            EXPECT_LE(size, row_size);
+            if (csv) {
+                longest_csv = std::max(longest_csv, size);
+            }
+            char* observer_end =
+                csv ? put_observer_csv(end, columns) : put_observer_text(end, columns);
+            const auto observer = static_cast<std::size_t>(observer_end - end);
+            EXPECT_LE(observer, csv ? observer_csv_size : observer_text_size)
+                << value << (csv ? " csv" : " text");
+            EXPECT_LE(observer, observer_row_size);
+            longest_observer[csv ? 0 : 1] = std::max(longest_observer[csv ? 0 : 1], observer);
+        }
+    }
+    EXPECT_EQ(longest_csv, csv_row_size);
+    EXPECT_EQ(longest_observer[0], observer_csv_size);
+    EXPECT_EQ(longest_observer[1], observer_text_size);
+}
