@@ -75,6 +75,9 @@ std::string summary(const Options& options) {
     if (observer.events) {
         add("events", "yes");
     }
+    if (observer.almanac) {
+        add("almanac", "yes");
+    }
     if (observer.offset_minutes != unset.observer.offset_minutes) {
         add("offset", std::to_string(observer.offset_minutes));
     }
@@ -152,6 +155,9 @@ const AcceptedCase accepted_cases[] = {
      DAYS_ASKED " place=45,23,0 events=yes offset=-210"},
     {{"--evenimente", "--location", "45,23", "--pressure", "900", DAYS},
      DAYS_ASKED " place=45,23,0 events=yes pressure=900"},
+    {{"--almanac", DAYS}, DAYS_ASKED " almanac=yes"},
+    {{"--almanah", DAYS, "--fus", "-14:00", "--jobs", "3"},
+     DAYS_ASKED " jobs=3 almanac=yes offset=-840"},
 };
 
 TEST(TabelArguments, WhatAnAcceptedCommandLineAsksFor) {
@@ -319,6 +325,24 @@ const RefusedCase refused_cases[] = {
     {{"--events", "--loc", "0,0", "--from", "-32768-12-30", "--to", "-32768-12-31"},
      "--from",
      "cu --events anii sunt intre -32767 si 32766"},
+    {{"--almanac=da", DAYS}, "--almanac=da", "optiunea nu primeste valoare"},
+    {{"--almanac", DAYS, "--location", "0,0"},
+     "--location",
+     "almanahul este geocentric, fara loc si fara aer"},
+    {{"--almanah", DAYS, "--presiune", "900"},
+     "--presiune",
+     "almanahul este geocentric, fara loc si fara aer"},
+    {{"--almanac", DAYS, "--evenimente"},
+     "--evenimente",
+     "nu merge cu --almanac: sunt doua liste diferite"},
+    {{"--almanac", DAYS, "--step", "1d"}, "--step", "--almanac merge din zi in zi, fara pas"},
+    {{"--almanah", "--from", "2024-06-21"}, "--to", "lipseste: --almanah cere --from si --to"},
+    {{"--almanac", "--from", "2024-06-21", "--to", "2024-06-22T01:00"},
+     "--to",
+     "cu --almanac se dau zile locale: AAAA-LL-ZZ"},
+    {{"--almanac", "--from", "32766-12-31", "--to", "32767-01-01"},
+     "--to",
+     "cu --almanac anii sunt intre -32767 si 32766"},
 };
 
 TEST(TabelArguments, ARefusalNamesTheArgumentAsTypedWithItsReason) {
