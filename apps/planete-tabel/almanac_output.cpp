@@ -332,10 +332,14 @@ void compute_almanac_task(const AlmanacInput& input, const Task& task, BlockOutp
 }
 
 planete::AlmanacSelection almanac_selection(const Options& options) {
-    // The hook of the body selection: every body until the command line
-    // selects some.
+    // The command line's body selection goes here, and only here: with a
+    // BodyTable<bool> of the chosen bodies in the options,
+    //   selection.bodies = <the chosen bodies>;
+    // so that the phases and the Moon's own events need the Moon, the seasons
+    // the Sun, and a conjunction both of its bodies (AlmanacSelection).
     (void)options;
-    return planete::almanac_everything();
+    planete::AlmanacSelection selection = planete::almanac_everything();
+    return selection;
 }
 
 const char* const almanac_help =

@@ -94,8 +94,9 @@ struct AlmanacInput {
 };
 void compute_almanac_task(const AlmanacInput& input, const Task& task, BlockOutput& output);
 
-// The bodies and kinds the almanac searches. Every kind; the bodies of the
-// command line's body selection once there is one, until then every body.
+// The bodies and kinds the almanac searches: every kind, and the bodies of
+// the command line's body selection (the one place where it is read; until
+// the command line has one, every body).
 planete::AlmanacSelection almanac_selection(const Options& options);
 
 // The days per task when the command line does not set them: about two
