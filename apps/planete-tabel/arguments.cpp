@@ -103,11 +103,12 @@ bool finish(Options& options, const std::vector<std::string_view>& typed, const 
                                 error)) {
         return false;
     }
-    if (options.sexagesimal && (options.format != OutputFormat::text || options.observer.events)) {
+    const bool days = options.observer.events || options.observer.almanac;
+    if (options.sexagesimal && (options.format != OutputFormat::text || days)) {
         return refuse(error, given.named(sexagesimal, sexagesimal), "merge doar cu ",
                       given.named(format, sexagesimal), " text, in tabel");
     }
-    if (options.observer.events) {
+    if (days) {
         return true;
     }
     if (options.observer.has_offset && !apply_offset(options, typed, given, error)) {

@@ -45,8 +45,9 @@ struct Options {
 // Each option at most once, each value also as --option=value; --from, --to
 // and --step all three or none, not with instants; the other arguments are
 // instants (an argument of '-' and a digit is a date-time of a negative
-// year); after "--" every argument is an instant. With --events, --from and
-// --to are the local days (has_range stays false); the observer's options go
+// year); after "--" every argument is an instant. With --events or
+// --almanac, --from and --to are the local days (has_range stays false); the
+// observer's options go
 // together as observer_options.hpp says. --help and --version win over the
 // rest. A refusal names an option as the user typed it.
 bool parse_arguments(int argc, const char* const* argv, Options& options, UsageError& error);

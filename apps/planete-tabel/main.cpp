@@ -4,12 +4,14 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "apps/common/coordinates_help.hpp"
 #include "apps/common/informational_output.hpp"
 #include "apps/common/standard_streams.hpp"
 #include "apps/common/terminal_text.hpp"
+#include "apps/planete-tabel/almanac_output.hpp"
 #include "apps/planete-tabel/arguments.hpp"
 #include "apps/planete-tabel/block_scheduler.hpp"
 #include "apps/planete-tabel/day_events_output.hpp"
@@ -30,7 +32,9 @@ constexpr const char* usage_text =
     "           planete-tabel [--format csv|text] < fisier_cu_un_moment_pe_linie\n"
     "           (cu --loc LAT,LON[,H], --faze, --presiune HPA, --temperatura C)\n"
     "           planete-tabel --evenimente --loc LAT,LON[,H] --from ZI --to ZI\n"
-    "                         [--fus +HH:MM] [--format csv|text]\n";
+    "                         [--fus +HH:MM] [--format csv|text]\n"
+    "           planete-tabel --almanac --from ZI --to ZI [--fus +HH:MM]\n"
+    "                         [--format csv|text]\n";
 
 // The keys that end a terminal's input: Ctrl-D on POSIX, Ctrl-Z and Enter in the
 // Windows console.
@@ -240,15 +244,24 @@ int run_table(const Options& options) {
 // Whole local days per task of the events: a day takes about a millisecond.
 constexpr std::int64_t days_per_task = 32;
 
-// The events mode on the workers of --jobs, whole days per task, with the
-// progress line of the days.
-int run_events(const Options& options) {
-    const std::int64_t day_count = event_day_count(options.range);
+// How a mode of whole local days runs: its heading, the most bytes of one
+// day's rows, the days per task unless --test-block sets them, and the work
+// of a task.
+struct DayWork {
+    std::string heading;
+    std::size_t day_room;
+    std::int64_t days_per_task;
+    TaskWork compute;
+};
+
+// The days of --from to --to on the workers of --jobs, whole days per task,
+// with the progress line of the days.
+int run_days(const Options& options, std::int64_t day_count, const DayWork& work) {
     const bool output_is_terminal = is_terminal(standard_output);
     TableWriter writer(ProgressSettings{options.progress, day_count,
                                         static_cast<double>(options.test_rate), "zile",
                                         is_terminal(standard_error), output_is_terminal});
-    if (!writer.write_output(events_heading(options.format))) {
+    if (!writer.write_output(work.heading)) {
         return exit_code(false, 0);
     }
     SchedulerSettings settings;
@@ -256,18 +269,43 @@ int run_events(const Options& options) {
     settings.byte_limit = output_is_terminal    ? 1
                           : options.block_bytes ? options.block_bytes
                                                 : work_sizes(settings.jobs).block_bytes;
-    settings.row_room = day_row_room;
-    const EventDays days{options.format, day_number(options.range.from.civil.date),
-                         &options.observer};
-    BlockScheduler scheduler(
-        settings,
-        [&days](const Task& task, BlockOutput& output) { compute_event_days(days, task, output); },
-        writer);
+    settings.row_room = work.day_room;
+    BlockScheduler scheduler(settings, work.compute, writer);
     scheduler.run_numbered(day_count,
-                           options.task_instants > 0 ? options.task_instants : days_per_task);
+                           options.task_instants > 0 ? options.task_instants : work.days_per_task);
     const bool delivered = scheduler.finish();
     writer.end_progress();
     return exit_code(delivered, writer.flags());
+}
+
+// The events mode: the events of each local day at a place.
+int run_events(const Options& options) {
+    const EventDays days{options.format, day_number(options.range.from.civil.date),
+                         &options.observer};
+    return run_days(options, event_day_count(options.range),
+                    DayWork{events_heading(options.format), day_row_room, days_per_task,
+                            [&days](const Task& task, BlockOutput& output) {
+                                compute_event_days(days, task, output);
+                            }});
+}
+
+// The almanac of the local days from --from to --to: tasks of whole days,
+// which the workers search apart; the library finds the events of adjacent
+// spans as those of their union, so the rows are the same for any number of
+// jobs and any cut.
+int run_almanac(const Options& options) {
+    const AlmanacInput input{options.format,
+                             AlmanacDays{day_number(options.range.from.civil.date),
+                                         day_number(options.range.to.civil.date),
+                                         options.observer.offset_minutes},
+                             almanac_selection(options)};
+    std::string heading;
+    write_almanac_heading(heading, options.format);
+    return run_days(options, input.days.last - input.days.first + 1,
+                    DayWork{std::move(heading), almanac_day_room, almanac_days_per_task,
+                            [&input](const Task& task, BlockOutput& output) {
+                                compute_almanac_task(input, task, output);
+                            }});
 }
 
 } // namespace
@@ -284,11 +322,15 @@ int main(int argc, char** argv) {
     if (options.action == Options::Action::help) {
         return write_informational("planete-tabel", std::string(usage_text) + "\n" + help_text +
                                                         option_help() + help_tail + "\n" +
-                                                        observer_help + "\n" + coordinates_help);
+                                                        observer_help + "\n" + almanac_help + "\n" +
+                                                        coordinates_help);
     }
     if (options.action == Options::Action::version) {
         return write_informational("planete-tabel",
                                    std::string("planete-tabel ") + program_version + "\n");
+    }
+    if (options.observer.almanac) {
+        return run_almanac(options);
     }
     if (options.observer.events) {
         return run_events(options);

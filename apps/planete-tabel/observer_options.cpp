@@ -153,9 +153,69 @@ ParseResult parse_temperature(std::string_view text, double& celsius) {
     });
 }
 
+namespace {
+
+// The days of a mode that lists local days (mode: the option of the mode):
+// --from and --to, whole days in order, with a day on either side within the
+// calendar (a local day reaches into the UT day before or after it).
+bool check_days(OptionId mode_id, const GivenOptions& given, bool instants,
+                const InstantRange& range, UsageError& error) {
+    using enum OptionId;
+    const std::string_view mode = given.named(mode_id, mode_id);
+    if (given.has(step)) {
+        return refuse(error, given.named(step, step), mode, " merge din zi in zi, fara pas");
+    }
+    if (instants) {
+        return refuse(error, mode, "zilele se dau cu ", given.named(from, mode_id), " si ",
+                      given.named(to, mode_id), ", nu ca momente");
+    }
+    if (!given.has(from) || !given.has(to)) {
+        return refuse(error, given.named(!given.has(from) ? from : to, mode_id), "lipseste: ", mode,
+                      " cere ", given.named(from, mode_id), " si ", given.named(to, mode_id));
+    }
+    for (const Instant* end : {&range.from, &range.to}) {
+        if (!is_midnight(*end)) {
+            return refuse(error, given.named(end == &range.from ? from : to, mode_id), "cu ", mode,
+                          " se dau zile locale: AAAA-LL-ZZ");
+        }
+    }
+    if (day_number(range.to.civil.date) < day_number(range.from.civil.date)) {
+        return refuse(error, given.named(to, mode_id),
+                      "ziua de sfarsit este inaintea celei de inceput");
+    }
+    if (range.from.civil.date.year == first_year || range.to.civil.date.year == last_year) {
+        return refuse(error,
+                      given.named(range.from.civil.date.year == first_year ? from : to, mode_id),
+                      "cu ", mode, " anii sunt intre ", first_year + 1, " si ", last_year - 1);
+    }
+    return true;
+}
+
+// The almanac is geocentric: no place, no air, no other mode.
+bool check_almanac_options(const GivenOptions& given, bool instants, const InstantRange& range,
+                           UsageError& error) {
+    using enum OptionId;
+    if (given.has(events)) {
+        return refuse(error, given.named(events, almanac), "nu merge cu ",
+                      given.named(almanac, almanac), ": sunt doua liste diferite");
+    }
+    for (const OptionId other : {location, phases, pressure, temperature, above_horizon}) {
+        if (given.has(other)) {
+            return refuse(error, given.named(other, almanac),
+                          "almanahul este geocentric, fara loc si fara aer");
+        }
+    }
+    return check_days(almanac, given, instants, range, error);
+}
+
+} // namespace
+
 bool check_observer_options(const ObserverOptions& options, const GivenOptions& given,
                             bool instants, const InstantRange& range, UsageError& error) {
     using enum OptionId;
+    if (options.almanac) {
+        return check_almanac_options(given, instants, range, error);
+    }
     if (!options.events) {
         if (options.above_horizon && !options.has_place) {
             return refuse(error, given.named(above_horizon, above_horizon),
@@ -170,10 +230,9 @@ bool check_observer_options(const ObserverOptions& options, const GivenOptions& 
         }
         return true;
     }
-    const std::string_view mode = given.named(events, events);
     if (!options.has_place) {
-        return refuse(error, given.named(location, events), "lipseste: ", mode,
-                      " cere locul observatorului");
+        return refuse(error, given.named(location, events),
+                      "lipseste: ", given.named(events, events), " cere locul observatorului");
     }
     if (options.phases) {
         return refuse(error, given.named(phases, phases),
@@ -183,34 +242,7 @@ bool check_observer_options(const ObserverOptions& options, const GivenOptions& 
         return refuse(error, given.named(above_horizon, above_horizon),
                       "alege randurile tabelului, nu evenimentele");
     }
-    if (given.has(step)) {
-        return refuse(error, given.named(step, step), mode, " merge din zi in zi, fara pas");
-    }
-    if (instants) {
-        return refuse(error, mode, "zilele se dau cu ", given.named(from, events), " si ",
-                      given.named(to, events), ", nu ca momente");
-    }
-    if (!given.has(from) || !given.has(to)) {
-        return refuse(error, given.named(!given.has(from) ? from : to, events), "lipseste: ", mode,
-                      " cere ", given.named(from, events), " si ", given.named(to, events));
-    }
-    for (const Instant* end : {&range.from, &range.to}) {
-        if (!is_midnight(*end)) {
-            return refuse(error, given.named(end == &range.from ? from : to, events), "cu ", mode,
-                          " se dau zile locale: AAAA-LL-ZZ");
-        }
-    }
-    if (day_number(range.to.civil.date) < day_number(range.from.civil.date)) {
-        return refuse(error, given.named(to, events),
-                      "ziua de sfarsit este inaintea celei de inceput");
-    }
-    // A local day reaches into the UT day before or after it.
-    if (range.from.civil.date.year == first_year || range.to.civil.date.year == last_year) {
-        return refuse(error,
-                      given.named(range.from.civil.date.year == first_year ? from : to, events),
-                      "cu ", mode, " anii sunt intre ", first_year + 1, " si ", last_year - 1);
-    }
-    return true;
+    return check_days(events, given, instants, range, error);
 }
 
 const char* const observer_help =

@@ -24,6 +24,7 @@ struct ObserverOptions {
     bool has_place = false; // --location: altitude and azimuth columns, or the events' place
     planete::ObserverPlace place{0.0, 0.0, 0.0};
     bool events = false;        // --events: the events of each local day instead of the table
+    bool almanac = false;       // --almanac: the almanac of the local days instead of the table
     bool has_offset = false;    // --utc-offset: the date-times given are local; a ut column
     int offset_minutes = 0;     // --utc-offset: local time minus UT
     BodySelection bodies;       // --bodies: the bodies written
@@ -53,8 +54,11 @@ ParseResult parse_temperature(std::string_view text, double& celsius);
 // Checks how the observer's options go with each other and with the rest:
 // --events needs --location, --from and --to (whole local days, date-times
 // at 0h of one kind) and takes no --step, instants, --phases or
-// --above-horizon; --pressure, --temperature and --above-horizon only with a
-// place. In the events mode it also checks the range of days. A message names an option
+// --above-horizon; --almanac needs the days too and takes none of
+// --location, --phases, --pressure, --temperature, --above-horizon,
+// --events; --pressure, --temperature and --above-horizon only with a place.
+// In the events and almanac modes it also checks the range of days. A
+// message names an option
 // as GivenOptions::named does.
 bool check_observer_options(const ObserverOptions& options, const GivenOptions& given,
                             bool instants, const InstantRange& range, UsageError& error);

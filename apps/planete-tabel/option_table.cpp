@@ -71,6 +71,11 @@ ParseResult read_events(std::string_view, Options& options) {
     return accepted();
 }
 
+ParseResult read_almanac(std::string_view, Options& options) {
+    options.observer.almanac = true;
+    return accepted();
+}
+
 ParseResult read_utc_offset(std::string_view value, Options& options) {
     options.observer.has_offset = true;
     return parse_offset(value, options.observer.offset_minutes);
@@ -143,13 +148,15 @@ constexpr OptionSpec options_table[] = {
      .value_name = "MOMENT",
      .kind = instant,
      .apply = read_from,
-     .help = "primul moment al intervalului; cu --events prima zi locala, AAAA-LL-ZZ"},
+     .help = "primul moment al intervalului; cu --events si --almanac prima zi locala, "
+             "AAAA-LL-ZZ"},
     {.id = to,
      .name = "--to",
      .value_name = "MOMENT",
      .kind = instant,
      .apply = read_to,
-     .help = "ultimul moment al intervalului, inclus; cu --events ultima zi locala"},
+     .help = "ultimul moment al intervalului, inclus; cu --events si --almanac ultima zi "
+             "locala"},
     {.id = step,
      .name = "--step",
      .value_name = "PAS",
@@ -214,6 +221,15 @@ constexpr OptionSpec options_table[] = {
      .help = "in loc de tabel: rasaritul, culminatia, apusul si crepusculul fiecarei zile locale "
              "de la --from la --to (zile AAAA-LL-ZZ din anii -32767 la 32766, fara --step), la "
              "locul din --location"},
+    {.id = almanac,
+     .name = "--almanac",
+     .old_name = "--almanah",
+     .takes = nothing,
+     .apply = read_almanac,
+     .help = "in loc de tabel: almanahul geocentric al zilelor locale de la --from la --to, "
+             "ambele incluse (zile AAAA-LL-ZZ din anii -32767 la 32766, fara --step si fara "
+             "--location): fazele Lunii, anotimpurile, evenimentele planetelor, eclipsele de "
+             "Luna"},
     {.id = utc_offset,
      .name = "--utc-offset",
      .old_name = "--fus",
@@ -222,8 +238,8 @@ constexpr OptionSpec options_table[] = {
      .apply = read_utc_offset,
      .help = "ora locala = UT + fus (implicit +00:00, intre -14:00 si +14:00): momentele date "
              "ca data si ora sunt locale (argumente, interval, intrarea standard), JD si cele cu Z "
-             "la sfarsit sunt UT; adauga coloana ut langa instant; cu --events ziua locala si "
-             "orele"},
+             "la sfarsit sunt UT; adauga coloana ut langa instant; cu --events si --almanac "
+             "ziua locala si orele"},
     {.id = bodies,
      .name = "--bodies",
      .value_name = "CORP,...",
@@ -231,7 +247,8 @@ constexpr OptionSpec options_table[] = {
      .choices = body_words,
      .apply = read_bodies,
      .help = "doar corpurile date, cu numele din CSV, despartite prin virgule: mercur, venus, "
-             "marte, jupiter, saturn, uranus, neptun, soare, luna; in tabel si in --events"},
+             "marte, jupiter, saturn, uranus, neptun, soare, luna; in tabel, in --events si in "
+             "--almanac"},
     {.id = above_horizon,
      .name = "--above-horizon",
      .takes = nothing,

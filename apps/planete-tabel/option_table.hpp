@@ -33,6 +33,7 @@ enum class OptionId {
     temperature,
     phases,
     events,
+    almanac,
     utc_offset,
     bodies,
     above_horizon,

@@ -44,6 +44,21 @@ int terminal_columns(int stream);
 // shown. Set before the line is drawn and after it is erased.
 void set_progress_columns(std::size_t columns);
 
+// The bytes that erase a progress line of `columns` columns, for the signal
+// handlers of both systems (nothing here but stores): a carriage return,
+// that many blanks (as many as `blank` holds less two) and a carriage
+// return. Returns their count.
+template <std::size_t size> std::size_t erase_line_bytes(char (&blank)[size], std::size_t columns) {
+    static_assert(size > 2);
+    columns = columns < size - 2 ? columns : size - 2;
+    blank[0] = '\r';
+    for (std::size_t k = 1; k <= columns; ++k) {
+        blank[k] = ' ';
+    }
+    blank[columns + 1] = '\r';
+    return columns + 2;
+}
+
 // From now on SIGINT, SIGTERM and SIGHUP (on Windows Ctrl-C, Ctrl-Break and
 // the closing of the console window) first erase the progress line, when one
 // is shown, and then end the program as they would have without it: by that

@@ -128,13 +128,7 @@ void erase_and_end(int signal_number) {
     std::size_t columns = progress_columns.load() + 2;
     if (columns > 2) {
         char blank[256];
-        columns = columns < sizeof blank - 2 ? columns : sizeof blank - 2;
-        blank[0] = '\r';
-        for (std::size_t k = 1; k <= columns; ++k) {
-            blank[k] = ' ';
-        }
-        blank[columns + 1] = '\r';
-        (void)!::write(standard_error, blank, columns + 2);
+        (void)!::write(standard_error, blank, erase_line_bytes(blank, columns));
     }
     // Blocked while this handler runs, the signal ends the program once it
     // returns.

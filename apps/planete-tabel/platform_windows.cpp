@@ -113,14 +113,9 @@ BOOL WINAPI erase_and_end(DWORD event) {
         std::size_t columns = progress_columns.load();
         if (columns > 0) {
             char blank[256];
-            columns = columns < sizeof blank - 2 ? columns : sizeof blank - 2;
-            blank[0] = '\r';
-            for (std::size_t k = 1; k <= columns; ++k) {
-                blank[k] = ' ';
-            }
-            blank[columns + 1] = '\r';
+            const std::size_t bytes = erase_line_bytes(blank, columns);
             DWORD written = 0;
-            WriteFile(handle_of(standard_error), blank, static_cast<DWORD>(columns + 2), &written,
+            WriteFile(handle_of(standard_error), blank, static_cast<DWORD>(bytes), &written,
                       nullptr);
         }
     }

@@ -197,4 +197,10 @@ inline constexpr double almanac_precision = 0.5 / 86400.0;
 // The length of the parts of a search (days).
 inline constexpr double almanac_part_days = 32.0;
 
+// The end of the part of a search that begins at `from`: the next multiple
+// of almanac_part_days after it, or `end` when that comes first. A span cut
+// at these instants into parts searched apart gives the events of the whole
+// span, each once, in the same order.
+JulianDate almanac_part_end(JulianDate from, JulianDate end) noexcept;
+
 } // namespace planete

@@ -492,14 +492,18 @@ void search_part(double start, double end, const AlmanacSelection& selection, do
 
 // The parts of [start, end) on the fixed grid of `length` days: calls
 // part(from, to) for each in time order until it returns false.
+double part_end(double from, double end, double length) {
+    double grid = (std::floor(from / length) + 1.0) * length;
+    if (grid <= from) {
+        grid += length; // from a border that the division rounded below
+    }
+    return std::min(end, grid);
+}
+
 template <class Part> void for_each_part(double start, double end, double length, Part part) {
     double from = start;
     while (from < end) {
-        double grid = (std::floor(from / length) + 1.0) * length;
-        if (grid <= from) {
-            grid += length; // from a border that the division rounded below
-        }
-        const double to = std::min(end, grid);
+        const double to = part_end(from, end, length);
         if (!part(from, to)) {
             return;
         }
@@ -514,6 +518,10 @@ struct Workspace {
 };
 
 } // namespace
+
+JulianDate almanac_part_end(JulianDate from, JulianDate end) noexcept {
+    return JulianDate{part_end(from.days, end.days, almanac_part_days)};
+}
 
 Status almanac_search(JulianDate start, JulianDate end, const AlmanacSelection& selection,
                       double step, const AlmanacSink& sink) noexcept {

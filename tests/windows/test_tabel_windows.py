@@ -186,6 +186,39 @@ class TabelAgainstLinux(unittest.TestCase):
                 self.assertLessEqual(worst_azimuth, CSV_TOLERANCE)
                 self.assertLessEqual(worst_altitude, CSV_TOLERANCE)
 
+    def test_the_almanac_the_same_events_within_a_second(self):
+        # A decade in UT+2, every kind and body, on several threads.
+        args = ["--almanac", "--fus", "+02:00", "--from", "2020-01-01", "--to", "2029-12-31",
+                "--jobs", "4"]
+        linux_out, linux_err, linux_code = run(LINUX, args)
+        windows_out, windows_err, windows_code = run(WINDOWS, args)
+        self.assertEqual((windows_code, windows_err), (linux_code, linux_err))
+        self.assertEqual(linux_code, 0)
+        header, linux_rows = parse_csv(linux_out)
+        windows_header, windows_rows = parse_csv(windows_out)
+        self.assertEqual(windows_header, header)
+        # The bodies and kinds in the same order; units too.
+        self.assertEqual([r[3:6] + r[7:8] for r in windows_rows],
+                         [r[3:6] + r[7:8] for r in linux_rows])
+        numbers = [header.index(c) for c in ("valoare", "magnitudine_umbrala",
+                                              "magnitudine_penumbrala")]
+        moved, worst = 0, 0.0
+        for linux_row, windows_row in zip(linux_rows, windows_rows):
+            if linux_row[1] != windows_row[1]:  # an instant on either side of a half second
+                moved += 1
+                a, b = (int(r[2][:2]) * 3600 + int(r[2][3:5]) * 60 + int(r[2][6:])
+                        for r in (linux_row, windows_row))
+                self.assertEqual(min(abs(a - b), 86400 - abs(a - b)), 1, linux_row)
+            for k in numbers:
+                self.assertEqual(windows_row[k] == "", linux_row[k] == "", linux_row)
+                if linux_row[k]:
+                    value = float(linux_row[k])
+                    worst = max(worst, abs(value - float(windows_row[k])) / max(1.0, abs(value)))
+        print(f"{' '.join(args)}: {len(linux_rows)} rows, {moved} instants a second apart, "
+              f"largest relative value difference {worst:.3g}")
+        # Relative: the Moon's distances in km are among the values.
+        self.assertLessEqual(worst, CSV_TOLERANCE)
+
     def test_instants_from_standard_input_with_either_line_end(self):
         for format_args in ([], ["--format", "text"]):
             with self.subTest(format=format_args):

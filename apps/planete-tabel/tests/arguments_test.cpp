@@ -76,6 +76,9 @@ std::string summary(const Options& options) {
     if (observer.events) {
         add("events", "yes");
     }
+    if (observer.almanac) {
+        add("almanac", "yes");
+    }
     if (observer.has_offset || observer.offset_minutes != unset.observer.offset_minutes) {
         add("offset", std::to_string(observer.offset_minutes));
     }
@@ -183,8 +186,12 @@ const AcceptedCase accepted_cases[] = {
     {{"--loc", "46.77,  23.59, 360", "--above-horizon", "JD1"},
      "instant=JD1 place=46.77,23.59,360 above-horizon=yes"},
     {{"--format", "text", "--sexagesimal", "JD1"}, "format=text instant=JD1 sexagesimal=yes"},
+    {{"--almanac", DAYS, "--bodies", "luna,soare"}, DAYS_ASKED " almanac=yes bodies=soare,luna"},
     {{"--evenimente", "--location", "45,23", "--pressure", "900", DAYS},
      DAYS_ASKED " place=45,23,0 events=yes pressure=900"},
+    {{"--almanac", DAYS}, DAYS_ASKED " almanac=yes"},
+    {{"--almanah", DAYS, "--fus", "-14:00", "--jobs", "3"},
+     DAYS_ASKED " jobs=3 almanac=yes offset=-840"},
 };
 
 TEST(TabelArguments, WhatAnAcceptedCommandLineAsksFor) {
@@ -364,6 +371,12 @@ const RefusedCase refused_cases[] = {
      "--above-horizon",
      "alege randurile tabelului, nu evenimentele"},
     {{"--sexagesimal", "JD1"}, "--sexagesimal", "merge doar cu --format text, in tabel"},
+    {{"--almanac", DAYS, "--above-horizon"},
+     "--above-horizon",
+     "almanahul este geocentric, fara loc si fara aer"},
+    {{"--almanac", DAYS, "--format", "text", "--sexagesimal"},
+     "--sexagesimal",
+     "merge doar cu --format text, in tabel"},
     {{"--format", "csv", "--sexagesimal", "JD1"},
      "--sexagesimal",
      "merge doar cu --format text, in tabel"},
@@ -408,6 +421,24 @@ const RefusedCase refused_cases[] = {
     {{"--events", "--loc", "0,0", "--from", "-32768-12-30", "--to", "-32768-12-31"},
      "--from",
      "cu --events anii sunt intre -32767 si 32766"},
+    {{"--almanac=da", DAYS}, "--almanac=da", "optiunea nu primeste valoare"},
+    {{"--almanac", DAYS, "--location", "0,0"},
+     "--location",
+     "almanahul este geocentric, fara loc si fara aer"},
+    {{"--almanah", DAYS, "--presiune", "900"},
+     "--presiune",
+     "almanahul este geocentric, fara loc si fara aer"},
+    {{"--almanac", DAYS, "--evenimente"},
+     "--evenimente",
+     "nu merge cu --almanac: sunt doua liste diferite"},
+    {{"--almanac", DAYS, "--step", "1d"}, "--step", "--almanac merge din zi in zi, fara pas"},
+    {{"--almanah", "--from", "2024-06-21"}, "--to", "lipseste: --almanah cere --from si --to"},
+    {{"--almanac", "--from", "2024-06-21", "--to", "2024-06-22T01:00"},
+     "--to",
+     "cu --almanac se dau zile locale: AAAA-LL-ZZ"},
+    {{"--almanac", "--from", "32766-12-31", "--to", "32767-01-01"},
+     "--to",
+     "cu --almanac anii sunt intre -32767 si 32766"},
 };
 
 TEST(TabelArguments, ARefusalNamesTheArgumentAsTypedWithItsReason) {

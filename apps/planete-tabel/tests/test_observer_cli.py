@@ -557,6 +557,16 @@ class ObserverForms(unittest.TestCase):
         self.assertEqual(some, [r for r in every if r["corp"] in ("soare", "luna")])
         self.assertTrue(any(r["eveniment"].startswith("amurg") for r in some))
         self.assertEqual([r for r in events([*days, "--bodies", "marte"]) if r["corp"] != "marte"], [])
+        # The almanac: an event of the bodies asked for, a conjunction of two
+        # when both are.
+        months = ["--almanac", "--from", "2027-01-01", "--to", "2027-06-30"]
+        _, every, _ = table(months)
+        for chosen in (["luna", "marte"], ["soare"], ["venus", "jupiter", "luna"]):
+            with self.subTest(bodies=chosen):
+                _, some, _ = table([*months, "--bodies", ",".join(chosen)])
+                self.assertEqual(some, [r for r in every if r["corp"] in chosen
+                                        and r["corp2"] in ("", *chosen)])
+                self.assertNotEqual(some, [])
 
     def test_above_the_horizon(self):
         args = ["--loc", CLUJ, "--faze", "2026-12-25T12:00", "2026-12-26T00:00"]

@@ -368,14 +368,10 @@ py::array almanac(double start, double end, const std::vector<bool>& kinds,
     }
     std::vector<AlmanacPart> parts;
     {
-        const double length = planete::almanac_part_days;
         double from = start;
         while (from < end) {
-            double grid = (std::floor(from / length) + 1.0) * length;
-            if (grid <= from) {
-                grid += length; // from a border that the division rounded below
-            }
-            const double to = std::min(end, grid);
+            const double to =
+                planete::almanac_part_end(planete::JulianDate{from}, planete::JulianDate{end}).days;
             parts.push_back(AlmanacPart{from, to, {}, {}});
             from = to;
         }

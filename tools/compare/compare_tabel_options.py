@@ -2,7 +2,7 @@
 accepted, and over input lines, and says where their bytes differ: the exit
 status, standard output and standard error of each run, byte for byte.
 
-    /usr/bin/python3 compare_builds.py OLD_PLANETE_TABEL NEW_PLANETE_TABEL
+    /usr/bin/python3 tools/compare/compare_tabel_options.py OLD_PLANETE_TABEL NEW_PLANETE_TABEL
 
 OLD is a build of the commit before a change, NEW the build after it. Every
 command line is run as it is by both; every one that writes a 1.0 spelling

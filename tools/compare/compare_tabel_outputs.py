@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Runs two builds of planete-tabel over the same command lines and inputs
 and reports every difference in their standard output, standard error or
-exit status. Usage: compare_tabel_builds.py OLD_PROGRAM NEW_PROGRAM"""
+exit status. Usage: /usr/bin/python3 tools/compare/compare_tabel_outputs.py OLD_PROGRAM NEW_PROGRAM
+(tools/compare/compare_tabel_options.py does the same for the options and
+their refusals)"""
 import subprocess
 import sys
 

@@ -1,0 +1,370 @@
+"""planete-tabel's almanac as the user runs it: the rows in CSV and in text,
+the local days of the offset, the same bytes for any number of jobs and any
+cut of the days, an event on a border between two parts listed once, the
+refusals, and known events against independent figures.
+
+Reference figures: python3-ephem 4.1 (Debian's package, run by
+/usr/bin/python3), written down here with the call that gave them; the
+eclipse of 2022-11-08 from F. Espenak's catalogue (NASA's Five Millennium
+Canon of Lunar Eclipses), in dynamical time.
+
+Usage: /usr/bin/python3 test_almanac_cli.py PATH_TO_PLANETE_TABEL
+"""
+
+import csv
+import datetime
+import io
+import re
+import subprocess
+import sys
+import unittest
+
+PROGRAM = None
+TIMEOUT = 60
+
+HEADER = [
+    "data", "ut", "ora_locala", "corp", "corp2", "eveniment", "valoare", "unitate",
+    "magnitudine_umbrala", "magnitudine_penumbrala",
+    "p1_ut", "u1_ut", "u2_ut", "u3_ut", "u4_ut", "p4_ut",
+]
+CONTACTS = HEADER[10:]
+BODIES = {"mercur", "venus", "marte", "jupiter", "saturn", "uranus", "neptun", "soare", "luna"}
+ECLIPSES = {"eclipsa_penumbrala_luna", "eclipsa_partiala_luna", "eclipsa_totala_luna"}
+# Every kind and the unit of its value.
+UNITS = {
+    "luna_noua": "grd", "primul_patrar": "grd", "luna_plina": "grd", "ultimul_patrar": "grd",
+    "echinoctiu_primavara": "grd", "solstitiu_vara": "grd", "echinoctiu_toamna": "grd",
+    "solstitiu_iarna": "grd", "conjunctie": "grd", "conjunctie_inferioara": "grd",
+    "conjunctie_superioara": "grd", "opozitie": "ua", "elongatie_maxima_est": "grd",
+    "elongatie_maxima_vest": "grd", "statie_retrograda": "grd", "statie_directa": "grd",
+    "periheliu_mediu": "ua", "afeliu_mediu": "ua", "perigeu": "km", "apogeu": "km",
+    "nod_ascendent": "grd", "nod_descendent": "grd", "conjunctie_luna": "grd",
+    "conjunctie_planete": "grd", "eclipsa_penumbrala_luna": "mag",
+    "eclipsa_partiala_luna": "mag", "eclipsa_totala_luna": "mag",
+}
+YEAR_2027 = ["--almanac", "--from", "2027-01-01", "--to", "2027-12-31"]
+
+
+def run(args):
+    done = subprocess.run([PROGRAM, *args], capture_output=True, timeout=TIMEOUT)
+    return done.returncode, done.stdout.decode("ascii"), done.stderr.decode("ascii")
+
+
+def almanac(args):
+    """The rows of a run that must succeed, as dicts, and its output."""
+    code, out, err = run(args)
+    if code != 0 or err:
+        raise AssertionError(f"{args}: exit {code}, {err}")
+    rows = list(csv.reader(io.StringIO(out)))
+    if rows[0] != HEADER:
+        raise AssertionError(f"{args}: header {rows[0]}")
+    for row in rows[1:]:
+        if len(row) != len(HEADER):
+            raise AssertionError(f"{args}: {len(row)} fields in {row}")
+    return [dict(zip(HEADER, row)) for row in rows[1:]], out
+
+
+def seconds_of(clock):
+    hh, mm, ss = (int(x) for x in clock.split(":"))
+    return hh * 3600 + mm * 60 + ss
+
+
+def ut_seconds(ut):
+    """Seconds of a UT date-time YYYY-MM-DDTHH:MM:SS since 2000-01-01 0h
+    (Gregorian, years 1900-2100 here)."""
+    date, clock = ut.split("T")
+    y, m, d = (int(x) for x in date.split("-"))
+    if m <= 2:
+        y, m = y - 1, m + 12
+    days = 365 * y + y // 4 - y // 100 + y // 400 + (153 * (m - 3) + 2) // 5 + d
+    return (days - 730426) * 86400 + seconds_of(clock)
+
+
+def find(rows, kind, body="luna", other=""):
+    found = [r for r in rows if r["eveniment"] == kind and r["corp"] == body and r["corp2"] == other]
+    if len(found) != 1:
+        raise AssertionError(f"{len(found)} rows of {kind} {body} {other}")
+    return found[0]
+
+
+class Rows(unittest.TestCase):
+    def test_a_year_in_time_order_with_known_kinds_and_units(self):
+        rows, _ = almanac(YEAR_2027)
+        self.assertGreater(len(rows), 200)
+        instants = [ut_seconds(r["ut"]) for r in rows]
+        self.assertEqual(instants, sorted(instants))
+        kinds = set()
+        for r in rows:
+            with self.subTest(row=r):
+                kinds.add(r["eveniment"])
+                self.assertIn(r["eveniment"], UNITS)
+                self.assertEqual(r["unitate"], UNITS[r["eveniment"]])
+                self.assertIn(r["corp"], BODIES)
+                float(r["valoare"])
+                two = r["eveniment"] in ("conjunctie_luna", "conjunctie_planete")
+                self.assertEqual(r["corp2"] != "", two)
+                if two:
+                    self.assertIn(r["corp2"], BODIES - {"soare", "luna"})
+                eclipse = r["eveniment"] in ECLIPSES
+                for field in HEADER[8:]:
+                    if not eclipse:
+                        self.assertEqual(r[field], "", field)
+                # No offset: the local date and time are the UT ones.
+                self.assertEqual(r["data"] + "T" + r["ora_locala"], r["ut"])
+        # The four phases, the four seasons, and the planets' kinds.
+        self.assertEqual(len([r for r in rows if r["eveniment"] == "luna_plina"]), 12)
+        for kind in ("echinoctiu_primavara", "solstitiu_vara", "echinoctiu_toamna",
+                     "solstitiu_iarna"):
+            self.assertEqual(len([r for r in rows if r["eveniment"] == kind]), 1, kind)
+        for kind in ("primul_patrar", "ultimul_patrar", "luna_noua", "opozitie",
+                     "elongatie_maxima_est", "statie_retrograda", "conjunctie_planete",
+                     "eclipsa_penumbrala_luna", "perigeu", "nod_ascendent"):
+            self.assertIn(kind, kinds)
+
+    def test_the_offset_moves_the_local_day_and_time_not_the_instant(self):
+        days = ["--from", "2022-11-01", "--to", "2022-11-10"]
+        utc, _ = almanac(["--almanac", *days])
+        east, _ = almanac(["--almanac", "--fus", "+05:30", *days])
+        west, _ = almanac(["--almanah", "--fus", "-08:00", *days])
+        for rows, minutes in ((east, 330), (west, -480)):
+            for r in rows:
+                with self.subTest(row=r):
+                    local = ut_seconds(r["ut"]) + minutes * 60
+                    self.assertEqual(ut_seconds(r["data"] + "T" + r["ora_locala"]), local)
+        # The same events, those within the shifted days.
+        ut_first, ut_last = ut_seconds("2022-11-01T00:00:00"), ut_seconds("2022-11-11T00:00:00")
+        for rows, minutes in ((east, 330), (west, -480)):
+            start, end = ut_first - minutes * 60, ut_last - minutes * 60
+            inner = [r["ut"] for r in rows if ut_first <= ut_seconds(r["ut"]) < ut_last]
+            self.assertEqual(inner, [r["ut"] for r in utc if start <= ut_seconds(r["ut"]) < end
+                                     and ut_first <= ut_seconds(r["ut"]) < ut_last])
+            self.assertTrue(all(start <= ut_seconds(r["ut"]) < end for r in rows))
+
+    def test_the_text_has_the_rows_of_the_csv_within_80_columns(self):
+        rows, _ = almanac(YEAR_2027)
+        code, text, err = run([*YEAR_2027, "--format", "text"])
+        self.assertEqual((code, err), (0, ""))
+        lines = text.splitlines()
+        self.assertEqual(lines[0].split(), ["data", "UT", "locala", "corp", "eveniment", "valoare"])
+        self.assertTrue(all(len(line) <= 80 for line in lines), max(lines, key=len))
+        events = [line for line in lines[1:] if not line.startswith("  ")]
+        self.assertEqual(len(events), len(rows))
+        for line, r in zip(events, rows):
+            with self.subTest(line=line):
+                words = line.split()
+                self.assertEqual(words[0], r["data"])
+                self.assertEqual(words[1], r["ut"].split("T")[1])
+                self.assertEqual(words[2], r["ora_locala"])
+                bodies = r["corp"] + ("-" + r["corp2"] if r["corp2"] else "")
+                self.assertEqual(words[3], bodies.upper().replace("SOARE", "SOARELE"))
+                self.assertEqual(words[-1], r["unitate"])
+                shown = words[-2]
+                decimals = len(shown.split(".")[1]) if "." in shown else 0
+                self.assertLessEqual(abs(float(shown) - float(r["valoare"])),
+                                     0.5 * 10**-decimals + 1e-9)
+        # An eclipse's two lines: the magnitudes, then the contacts it has.
+        eclipses = [r for r in rows if r["eveniment"] in ECLIPSES]
+        self.assertEqual(len([line for line in lines if line.startswith("  magnitudine")]),
+                         len(eclipses))
+        contact_lines = [line for line in lines if line.startswith("  P1 ")]
+        for line, r in zip(contact_lines, eclipses):
+            shown = [r[c].split("T")[1] for c in CONTACTS if r[c]]
+            self.assertEqual(line.split()[1::2], shown)
+
+    def test_writing_to_a_full_disk_fails_with_its_message(self):
+        with open("/dev/full", "wb") as full:
+            done = subprocess.run([PROGRAM, *YEAR_2027], stdout=full, stderr=subprocess.PIPE,
+                                  timeout=TIMEOUT)
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stderr, b"planete-tabel: eroare la scrierea iesirii\n")
+
+
+class Parts(unittest.TestCase):
+    """--jobs and the cut of the days into tasks (--test-block=DAYS,BYTES)
+    never change a byte."""
+
+    def test_any_number_of_jobs_and_any_cut_give_the_same_bytes(self):
+        span = ["--almanac", "--from", "2019-12-20", "--to", "2024-01-10", "--fus", "+03:00"]
+        for form in ("csv", "text"):
+            code, one, err = run([*span, "--format", form, "--jobs", "1"])
+            self.assertEqual((code, err), (0, ""))
+            for extra in (["--jobs", "4"], ["--jobs", "16"], ["--jobs", "3", "--test-block=1,1"],
+                          ["--jobs", "8", "--test-block=7,500"], ["--test-block=365,100000"]):
+                with self.subTest(form=form, extra=extra):
+                    code, out, err = run([*span, "--format", form, *extra])
+                    self.assertEqual((code, err), (0, ""))
+                    self.assertEqual(out, one)
+
+    def test_the_progress_line_counts_days_and_leaves_the_rows_alone(self):
+        span = ["--almanac", "--from", "2020-01-01", "--to", "2039-12-31"]
+        _, quiet = almanac([*span, "--jobs", "4"])
+        done = subprocess.run([PROGRAM, *span, "--progress", "--jobs", "4", "--test-block=8,1"],
+                              capture_output=True, timeout=TIMEOUT)
+        self.assertEqual((done.returncode, done.stdout.decode("ascii")), (0, quiet))
+        err = done.stderr.decode("ascii")
+        lines = re.findall(r"\rplanete-tabel: (\d+) din (\d+) zile, \d+ zile/s, "
+                           r"mai raman \d+:\d\d:\d\d", err)
+        self.assertTrue(lines, err[:200])
+        self.assertEqual({total for _, total in lines}, {"7305"})
+        counts = [int(count) for count, _ in lines]
+        self.assertEqual(counts, sorted(counts))
+        self.assertLessEqual(counts[-1], 7305)
+        self.assertRegex(err, r"\r +\r$")
+
+    def test_an_event_on_a_border_is_listed_once_on_the_day_it_begins(self):
+        rows, _ = almanac(["--almanac", "--from", "2026-01-01", "--to", "2029-12-31"])
+        # Events on a whole minute: an offset puts a local midnight, the
+        # border of a one-day task, on their second.
+        events = [r for r in rows if r["ut"].endswith(":00")]
+        self.assertGreater(len(events), 3)
+        for event in events[:4]:
+            with self.subTest(event=event):
+                ut = datetime.datetime.fromisoformat(event["ut"])
+                minute = ut.hour * 60 + ut.minute
+                offset = -minute if minute <= 14 * 60 else 24 * 60 - minute
+                sign = "-" if offset < 0 else "+"
+                fus = f"{sign}{abs(offset) // 60:02d}:{abs(offset) % 60:02d}"
+                midnight = ut + datetime.timedelta(minutes=offset)
+                self.assertEqual(midnight.time(), datetime.time(0, 0, 0))
+                day = midnight.date()
+                first = (day - datetime.timedelta(days=20)).isoformat()
+                last = (day + datetime.timedelta(days=20)).isoformat()
+                before = (day - datetime.timedelta(days=1)).isoformat()
+                days = ["--almanac", "--fus", fus, "--from", first, "--to", last]
+                whole, whole_out = almanac([*days, "--test-block=100,65536"])
+                daily, daily_out = almanac([*days, "--test-block=1,1", "--jobs", "5"])
+                self.assertEqual(daily_out, whole_out)
+                same = [r for r in daily if r["ut"] == event["ut"]
+                        and (r["eveniment"], r["corp"], r["corp2"])
+                        == (event["eveniment"], event["corp"], event["corp2"])]
+                self.assertEqual(len(same), 1)
+                self.assertEqual((same[0]["data"], same[0]["ora_locala"]),
+                                 (day.isoformat(), "00:00:00"))
+                # Two runs that meet at that midnight: the event is in the second.
+                ahead, _ = almanac(["--almanac", "--fus", fus, "--from", first, "--to", before])
+                behind, _ = almanac(["--almanac", "--fus", fus, "--from", day.isoformat(),
+                                     "--to", last])
+                self.assertEqual(ahead + behind, whole)
+                self.assertIn(same[0], behind)
+
+
+class KnownEvents(unittest.TestCase):
+    def test_phases_and_seasons_agree_with_ephem(self):
+        # ephem.next_full_moon('2027/1/1'), next_new_moon, next_first_quarter_moon,
+        # next_vernal_equinox('2027/1/1'), next_summer_solstice: UT; the
+        # library's instants run late by ΔT (about 70 s in 2027) on top of
+        # its bounds, 4.3 min for the phases and 7.5 min for the seasons.
+        cases = [
+            ("luna_plina", "luna", "2027-01-22T12:17:18", 4.3),
+            ("luna_noua", "luna", "2027-01-07T20:24:19", 4.3),
+            ("primul_patrar", "luna", "2027-01-15T20:34:28", 4.3),
+            ("echinoctiu_primavara", "soare", "2027-03-20T20:24:32", 7.5),
+            ("solstitiu_vara", "soare", "2027-06-21T14:10:50", 7.5),
+        ]
+        rows, _ = almanac(["--almanac", "--from", "2027-01-01", "--to", "2027-06-30"])
+        for kind, body, ephem_ut, minutes in cases:
+            with self.subTest(kind=kind):
+                first = next(r for r in rows if r["eveniment"] == kind and r["corp"] == body)
+                off = (ut_seconds(first["ut"]) - ut_seconds(ephem_ut)) / 60.0
+                print(f"{kind}: {first['ut']} against ephem {ephem_ut}: {off:+.2f} min")
+                self.assertLessEqual(abs(off), minutes + 1.5)
+
+    def test_the_total_eclipse_of_2022_11_08_against_the_catalogue(self):
+        rows, _ = almanac(["--almanac", "--from", "2022-11-08", "--to", "2022-11-08"])
+        eclipse = find(rows, "eclipsa_totala_luna")
+        # Espenak: greatest eclipse 11:00:20 TD (10:59:11 UT1), umbral
+        # magnitude 1.3607; the library's instant stands for dynamical time,
+        # held within two minutes, the magnitude within 0.01.
+        off = ut_seconds(eclipse["ut"]) - ut_seconds("2022-11-08T11:00:20")
+        print(f"eclipse: {eclipse['ut']}, {off:+d} s from the catalogue's TD")
+        self.assertLessEqual(abs(off), 120)
+        self.assertAlmostEqual(float(eclipse["magnitudine_umbrala"]), 1.3607, delta=0.01)
+        self.assertEqual(eclipse["valoare"], eclipse["magnitudine_umbrala"])
+        contacts = [ut_seconds(eclipse[c]) for c in CONTACTS]
+        self.assertEqual(contacts, sorted(contacts))
+        # The totality (U2 to U3) about 85 minutes around the greatest.
+        self.assertTrue(contacts[2] < ut_seconds(eclipse["ut"]) < contacts[3], contacts)
+        self.assertAlmostEqual((contacts[3] - contacts[2]) / 60.0, 85, delta=3)
+
+    def test_a_partial_and_a_penumbral_eclipse_have_only_their_contacts(self):
+        rows, _ = almanac(["--almanac", "--from", "2023-10-28", "--to", "2023-10-28"])
+        partial = find(rows, "eclipsa_partiala_luna")
+        self.assertEqual([c for c in CONTACTS if partial[c]], ["p1_ut", "u1_ut", "u4_ut", "p4_ut"])
+        rows, _ = almanac(["--almanac", "--from", "2024-03-25", "--to", "2024-03-25"])
+        penumbral = find(rows, "eclipsa_penumbrala_luna")
+        self.assertEqual([c for c in CONTACTS if penumbral[c]], ["p1_ut", "p4_ut"])
+        self.assertLess(float(penumbral["magnitudine_umbrala"]), 0.0)
+        self.assertEqual(penumbral["valoare"], penumbral["magnitudine_penumbrala"])
+
+    def test_a_span_without_an_event_has_only_the_header(self):
+        # 2022-11-02 holds no event of the almanac in these figures (between
+        # the Moon's conjunction with Saturn on the 1st and with Neptune on
+        # the 4th).
+        code, out, err = run(["--almanac", "--from", "2022-11-02", "--to", "2022-11-03"])
+        self.assertEqual((code, err), (0, ""))
+        self.assertEqual(out, ",".join(HEADER) + "\n")
+
+
+DAYS = ["--from", "2027-01-01", "--to", "2027-01-31"]
+REFUSED = [
+    (["--almanac", "--to", "2027-01-31"], "--from"),
+    (["--almanac", "--from", "2027-01-01"], "--to"),
+    (["--almanac", "--from", "2027-01-01T06:00", "--to", "2027-01-31"], "--from"),
+    (["--almanac", "--from", "JD2461406.5", "--to", "JD2461436.5"], "--from"),
+    (["--almanac", "--from", "2027-01-31", "--to", "2027-01-01"], "--to"),
+    (["--almanac", "--from", "-32768-12-31", "--to", "-32767-01-31"], "--from"),
+    (["--almanac", "--from", "32766-12-01", "--to", "32767-01-01"], "--to"),
+    (["--almanac", *DAYS, "--step", "1d"], "--step"),
+    (["--almanac", *DAYS, "2027-01-05"], "--almanac"),
+    (["--almanac", *DAYS, "--loc", "46.77,23.59"], "--loc"),
+    (["--almanac", *DAYS, "--location", "46.77,23.59"], "--location"),
+    (["--almanac", *DAYS, "--phases"], "--phases"),
+    (["--almanac", *DAYS, "--temperature", "5"], "--temperature"),
+    (["--almanac", *DAYS, "--faze"], "--faze"),
+    (["--almanac", *DAYS, "--presiune", "1000"], "--presiune"),
+    (["--almanac", *DAYS, "--evenimente", "--loc", "46.77,23.59"], "--evenimente"),
+    (["--almanac", *DAYS, "--fus", "+15:00"], "+15:00"),
+    (["--almanac", *DAYS, "--almanah"], "--almanah"),
+    (["--almanac=1", *DAYS], "--almanac=1"),
+]
+
+
+class Refusals(unittest.TestCase):
+    def test_each_names_the_argument_before_any_row_and_exits_2(self):
+        for args, named in REFUSED:
+            with self.subTest(args=args):
+                code, out, err = run(args)
+                self.assertEqual(code, 2)
+                self.assertEqual(out, "")
+                first, *rest = err.splitlines()
+                self.assertTrue(first.startswith(f"planete-tabel: {named}: "), err)
+                self.assertTrue(rest and rest[0].startswith("Utilizare: "), err)
+
+    def test_the_first_and_last_years_are_taken(self):
+        for args in (["--from", "-32767-01-01", "--to", "-32767-01-31", "--fus", "-14:00"],
+                     ["--from", "32766-12-01", "--to", "32766-12-31", "--fus", "+14:00"]):
+            with self.subTest(args=args):
+                rows, _ = almanac(["--almanac", *args])
+                self.assertGreater(len(rows), 10)
+                self.assertEqual(rows[0]["data"][:6], args[1][:6])
+                self.assertEqual(rows[-1]["data"][:6], args[3][:6])
+
+    def test_the_romanian_alias_is_the_same_mode(self):
+        _, english = almanac(["--almanac", *DAYS])
+        _, romanian = almanac(["--almanah", *DAYS])
+        self.assertEqual(romanian, english)
+
+    def test_help_says_the_columns_the_kinds_the_years_and_the_accuracy(self):
+        code, out, err = run(["--help"])
+        self.assertEqual((code, err), (0, ""))
+        words = out.replace("\n", " ")
+        for text in ("--almanac", "--almanah", "-32767 la 32766", "fazele 4.3 min",
+                     "anotimpurile 7.5 min", "eclipsele 4.3 min", *HEADER, *UNITS):
+            self.assertIn(text, words)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit(__doc__)
+    PROGRAM = sys.argv.pop(1)
+    unittest.main(verbosity=2)
