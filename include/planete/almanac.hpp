@@ -161,7 +161,9 @@ struct AlmanacSink {
 };
 
 // The events in [start, end), in time order, to a sink.
-//   start, end: UT Julian dates; nothing when end ≤ start.
+//   start, end: UT Julian dates; nothing when end ≤ start. A start or an end
+//   that is not a number or is infinite is refused: 207 (invalid operation)
+//   at 0701:0001, before any search.
 //   selection: what to search.
 // The span is searched in parts of 32 days (on a fixed grid of Julian
 // dates); each part's events are sorted and handed over before the next part
@@ -184,12 +186,18 @@ struct AlmanacChunk {
 //   chunk: written in full. When the buffer fills, resume is the instant of
 //   the first event that did not fit, so a further call from resume goes on
 //   with it and repeats nothing. A buffer of 16 events or more always makes
-//   progress (no 16 events share one second).
+//   progress (no 16 events share one second): a smaller one is refused, as
+//   a start or an end that is not finite, with 207 at 0701:0001 (chunk then
+//   holds no event and resumes at start).
 // Returns the first floating fault; the events before the part where it
 // happened are in the buffer and resume is that part's start.
 [[nodiscard]] Status almanac_events(JulianDate start, JulianDate end,
                                     const AlmanacSelection& selection,
                                     std::span<AlmanacEvent> buffer, AlmanacChunk& chunk) noexcept;
+
+// The least buffer of the buffer form: no more events than this share one
+// second, so a full buffer always hands some over.
+inline constexpr std::size_t almanac_least_buffer = 16;
 
 // The step of the search (days) and the precision of its refinements (days).
 inline constexpr double almanac_scan_step = 1.0;

@@ -519,12 +519,28 @@ struct Workspace {
 
 } // namespace
 
+namespace {
+
+// Step 1 of both forms: instants that are numbers and, for a buffer, room
+// enough to go on.
+bool arguments_refused(JulianDate start, JulianDate end, std::size_t room) {
+    return !std::isfinite(start.days) || !std::isfinite(end.days) || room < almanac_least_buffer;
+}
+
+constexpr Status refused{FaultNumber::invalid_operation,
+                         fault_location(FaultRoutine::almanac_events, 1)};
+
+} // namespace
+
 JulianDate almanac_part_end(JulianDate from, JulianDate end) noexcept {
     return JulianDate{part_end(from.days, end.days, almanac_part_days)};
 }
 
 Status almanac_search(JulianDate start, JulianDate end, const AlmanacSelection& selection,
                       double step, const AlmanacSink& sink) noexcept {
+    if (arguments_refused(start, end, almanac_least_buffer)) {
+        return refused;
+    }
     Workspace workspace{};
     try {
         fp_clear_flags();
@@ -551,8 +567,11 @@ Status almanac_events(JulianDate start, JulianDate end, const AlmanacSelection& 
 
 Status almanac_events(JulianDate start, JulianDate end, const AlmanacSelection& selection,
                       std::span<AlmanacEvent> buffer, AlmanacChunk& chunk) noexcept {
-    Workspace workspace{};
     chunk = AlmanacChunk{0, start, false};
+    if (arguments_refused(start, end, buffer.size())) {
+        return refused;
+    }
+    Workspace workspace{};
     try {
         fp_clear_flags();
         bool full = false;

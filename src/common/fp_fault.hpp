@@ -35,6 +35,7 @@ enum class FaultRoutine : std::uint16_t {
     moon_equatorial = 0x0502,
     day_events = 0x0601,
     body_day_events = 0x0602,
+    almanac_events = 0x0701,
 };
 
 constexpr FaultLocation fault_location(FaultRoutine routine, std::uint16_t step) {

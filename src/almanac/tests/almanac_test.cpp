@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -589,6 +590,57 @@ TEST(AlmanacFaults, FarInstantsReturnAFault) {
     EXPECT_TRUE(status.fault == planete::FaultNumber::overflow ||
                 status.fault == planete::FaultNumber::invalid_operation ||
                 status.fault == planete::FaultNumber::division_by_zero);
+}
+
+// Instants that are not numbers or are infinite, and a buffer too small to
+// go on, are refused before any search (an infinite start never ended, a NaN
+// span was called done): 207 at 0701:0001, nothing handed over.
+TEST(AlmanacFaults, ArgumentsThatCannotBeSearchedAreRefused) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double start, end;
+        std::size_t buffer;
+    };
+    const Case cases[] = {
+        {-inf, 2451545.0, 16},
+        {2451545.0, inf, 16},
+        {nan, 2451545.0, 16},
+        {2451545.0, nan, 16},
+        {inf, inf, 16},
+        {-nan, 2451545.0, 16},
+        {2451545.0, 2451910.0, 15},
+        {2451545.0, 2451910.0, 1},
+        {2451545.0, 2451910.0, 0},
+    };
+    const planete::FaultLocation where{0x0701, 1};
+    for (const Case& c : cases) {
+        std::array<AlmanacEvent, 16> room{};
+        planete::AlmanacChunk chunk{7, JulianDate{0.0}, true};
+        const planete::Status status = planete::almanac_events(
+            JulianDate{c.start}, JulianDate{c.end}, planete::almanac_everything(),
+            std::span<AlmanacEvent>(room.data(), c.buffer), chunk);
+        EXPECT_EQ(status.fault, planete::FaultNumber::invalid_operation) << c.start << " " << c.end;
+        EXPECT_EQ(status.location, where) << c.start << " " << c.end << " " << c.buffer;
+        EXPECT_EQ(chunk.count, 0u);
+        EXPECT_FALSE(chunk.complete);
+        if (c.buffer == 16) {
+            std::vector<AlmanacEvent> found;
+            const planete::Status sunk = planete::almanac_events(
+                JulianDate{c.start}, JulianDate{c.end}, planete::almanac_everything(),
+                planete::AlmanacSink{collect, &found});
+            EXPECT_EQ(sunk.fault, planete::FaultNumber::invalid_operation);
+            EXPECT_EQ(sunk.location, where);
+            EXPECT_TRUE(found.empty());
+        }
+    }
+    // A finite span with a buffer of the least size is searched.
+    std::array<AlmanacEvent, planete::almanac_least_buffer> room{};
+    planete::AlmanacChunk chunk{};
+    EXPECT_TRUE(planete::almanac_events(JulianDate{2451545.0}, JulianDate{2451910.0},
+                                        planete::almanac_everything(), room, chunk)
+                    .ok());
+    EXPECT_EQ(chunk.count, room.size());
 }
 
 } // namespace
