@@ -1,35 +1,26 @@
 // Cost of one full computation of a run (julian_date and compute_instant),
-// beside the cost of the same number of std::sin/std::cos calls on similar
-// arguments (the floor).
+// beside its floor: the same libm calls, with the same arguments in the same
+// order, made again from the tape record_libm_calls wrote at build time.
+// What the computation costs beyond the floor is its own arithmetic, the
+// series' sums written inline and the branches.
 #include <benchmark/benchmark.h>
 
+#include <cfenv>
 #include <cmath>
-#include <vector>
+#include <cstdio>
+#include <cstdlib>
 
-#include <planete/ephemeris.hpp>
-#include <planete/julian_date.hpp>
+#include "bench_instants.hpp"
+#include "libm_tape.hpp"
 
 namespace {
 
-// Distinct instants over ±2 centuries around 2000, in seconds from 2000-01-01 0h.
-std::vector<double> instants() {
-    std::vector<double> seconds(4096);
-    for (std::size_t k = 0; k < seconds.size(); ++k) {
-        seconds[k] = (static_cast<double>(k) - 2048.0) * 3.1e6 + 1234.5;
-    }
-    return seconds;
-}
-
-void ignore_line(void*, std::string_view) {}
-
 void FullComputation(benchmark::State& state) {
-    const std::vector<double> seconds = instants();
+    const std::vector<double> seconds = planete_bench::bench_instants();
     planete::InstantRecord record{};
     std::size_t k = 0;
     for (auto _ : state) {
-        const planete::JulianDate jd = planete::julian_date(0, 0, 0, 0, 1, 1, 2000, seconds[k]);
-        planete::Status status =
-            planete::compute_instant(jd, planete::WarningSink{ignore_line, nullptr}, record);
+        planete::Status status = planete_bench::compute_bench_instant(seconds[k], record);
         benchmark::DoNotOptimize(status);
         benchmark::DoNotOptimize(record);
         k = (k + 1) % seconds.size();
@@ -37,25 +28,103 @@ void FullComputation(benchmark::State& state) {
 }
 BENCHMARK(FullComputation);
 
-// The floor: `calls` sines and cosines (half each) of arguments of the size
-// the computation meets (up to a few thousand radians).
-void SineCosineFloor(benchmark::State& state) {
-    const auto calls = static_cast<int>(state.range(0));
-    const std::vector<double> seconds = instants();
-    std::size_t k = 0;
-    for (auto _ : state) {
-        double x = seconds[k] * 1e-5;
-        double sum = 0.0;
-        for (int c = 0; c < calls; c += 2) {
-            sum += std::sin(x);
-            sum += std::cos(x + 0.5);
-            x += 1.7;
+const planete_bench::LibmTape& tape() {
+    static const planete_bench::LibmTape recorded = [] {
+        planete_bench::LibmTape read;
+        if (!planete_bench::read_libm_tape(PLANETE_LIBM_TAPE, read)) {
+            std::fprintf(stderr, "full_run_benchmark: cannot read %s (run record_libm_calls)\n",
+                         PLANETE_LIBM_TAPE);
+            std::exit(1);
         }
-        benchmark::DoNotOptimize(sum);
-        k = (k + 1) % seconds.size();
+        return read;
+    }();
+    return recorded;
+}
+
+// One call of the tape; the result folded into `sum` so that none is dropped.
+inline void replay(const planete_bench::LibmCall& call, double& sum) {
+    using planete_bench::LibmFunction;
+    const double x = call.first;
+    const double y = call.second;
+    switch (call.function) {
+    case LibmFunction::sin:
+        sum += std::sin(x);
+        break;
+    case LibmFunction::cos:
+        sum += std::cos(x);
+        break;
+    case LibmFunction::sincos: {
+        double s = 0.0;
+        double c = 0.0;
+        ::sincos(x, &s, &c);
+        sum += s + c;
+        break;
+    }
+    case LibmFunction::tan:
+        sum += std::tan(x);
+        break;
+    case LibmFunction::asin:
+        sum += std::asin(x);
+        break;
+    case LibmFunction::atan:
+        sum += std::atan(x);
+        break;
+    case LibmFunction::atan2:
+        sum += std::atan2(x, y);
+        break;
+    case LibmFunction::sqrt:
+        sum += std::sqrt(x);
+        break;
+    case LibmFunction::hypot:
+        sum += std::hypot(x, y);
+        break;
+    case LibmFunction::fmod:
+        sum += std::fmod(x, y);
+        break;
+    case LibmFunction::exp:
+        sum += std::exp(x);
+        break;
+    case LibmFunction::log:
+        sum += std::log(x);
+        break;
+    case LibmFunction::log10:
+        sum += std::log10(x);
+        break;
+    case LibmFunction::round:
+        sum += std::round(x);
+        break;
+    case LibmFunction::llround:
+        sum += static_cast<double>(std::llround(x));
+        break;
+    case LibmFunction::nextafter:
+        sum += std::nextafter(x, y);
+        break;
+    case LibmFunction::fetestexcept:
+        sum += std::fetestexcept(static_cast<int>(x));
+        break;
+    case LibmFunction::feclearexcept:
+        sum += std::feclearexcept(static_cast<int>(x));
+        break;
     }
 }
-BENCHMARK(SineCosineFloor)->Arg(PLANETE_TRIG_CALLS);
+
+// The floor: the libm calls of one computation, instant after instant as
+// FullComputation goes.
+void LibmReplayFloor(benchmark::State& state) {
+    const planete_bench::LibmTape& calls = tape();
+    const std::size_t instants = calls.instant_first_call.size() - 1;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        double sum = 0.0;
+        const std::uint64_t end = calls.instant_first_call[k + 1];
+        for (std::uint64_t c = calls.instant_first_call[k]; c < end; ++c) {
+            replay(calls.calls[c], sum);
+        }
+        benchmark::DoNotOptimize(sum);
+        k = (k + 1) % instants;
+    }
+}
+BENCHMARK(LibmReplayFloor);
 
 } // namespace
 
