@@ -134,15 +134,25 @@ FaultFields fields_of(const planete::Status& status) {
                        status.location.step};
 }
 
+// Clears what follows a row's status: flags, and the padding to the row's
+// size, which the result's bytes show.
+template <class Row> void clear_after_status(Row& row) {
+    constexpr std::size_t after_status = offsetof(Row, status) + sizeof(FaultFields);
+    std::memset(reinterpret_cast<unsigned char*>(&row) + after_status, 0,
+                sizeof(Row) - after_status);
+}
+
 template <class Row> void fill_nan(Row& row) {
     const FaultFields status = row.status;
-    // Every double of the row is NaN; the status stays.
+    // Every double of the row is NaN, what follows the status (flags) false;
+    // the status stays.
     auto* first = reinterpret_cast<unsigned char*>(&row);
     const double value = nan;
     for (std::size_t at = 0; at + sizeof(double) <= offsetof(Row, status); at += sizeof(double)) {
         std::memcpy(first + at, &value, sizeof(double));
     }
     row.status = status;
+    clear_after_status(row);
 }
 
 // The rows of a result array made by the package with the dtype of Row.
@@ -181,6 +191,10 @@ void put_position(const planete::InstantRecord& record, PositionRow& row) {
 
 // Fills rows[i] of each instant jd[i] on the threads: the status of
 // compute_instant, then put(record, row) when it is ok, NaN values when not.
+// Each field of a row is written once, straight into the result (put writes
+// every field of Row but the status): no row is cleared first (but the few
+// bytes after its status, padding among them), and the record of a block is
+// reused from instant to instant.
 template <class Row, class Put>
 void each_instant(const Doubles& jd, const planete::TheoryChoice& choice, py::array& out,
                   int threads, const Put& put) {
@@ -188,12 +202,12 @@ void each_instant(const Doubles& jd, const planete::TheoryChoice& choice, py::ar
     const double* days = jd.data();
     Row* rows = rows_of<Row>(out, count);
     run_interruptible(count, threads, [&](std::size_t begin, std::size_t end) {
+        planete::InstantRecord record{};
         for (std::size_t i = begin; i < end; ++i) {
-            planete::InstantRecord record{};
             const planete::Status status =
                 planete::compute_instant({days[i]}, choice, planete::WarningSink{}, record);
-            rows[i] = Row{};
             rows[i].status = fields_of(status);
+            clear_after_status(rows[i]);
             if (status.ok()) {
                 put(JulianDate{days[i]}, record, rows[i]);
             } else {

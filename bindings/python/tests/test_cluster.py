@@ -112,3 +112,40 @@ def test_a_fault_raised_in_a_worker_reaches_the_client(client):
     with pytest.raises(planete.FloatingFault) as caught:
         client.compute(lazy).result(timeout=WAIT)
     assert caught.value.number in (200, 205, 207)
+
+
+def test_fields_keep_only_what_is_read(client):
+    """fields= makes blocks of the named fields alone, packed: the same values
+    as the whole result's, a fraction of its bytes through the cluster."""
+    jd = 2451545.0 + np.linspace(-36525.0, 36525.0, 20_000)
+    jd[::5_000] = 4.2e7
+    fields = ["ra_hours", "dec_degrees", "fault"]
+    lazy = pdask.positions(da.from_array(jd, chunks=5_000), fields=fields)
+    assert lazy.dtype.names == tuple(fields) and lazy.dtype.itemsize == 2 * 9 * 8 + 4
+    got = client.compute(lazy).result(timeout=WAIT)
+    whole = planete.positions(jd)
+    for name in fields:
+        np.testing.assert_array_equal(got[name], whole[name])
+    assert got.nbytes * 2 < whole.nbytes
+
+    frame = pd.DataFrame({"jd": 2461397.0 + np.arange(100.0) / 7, "lat": 46.77, "lon": 23.59})
+    lazy_frame = dd.from_pandas(frame, npartitions=3)
+    with dask.config.set(scheduler="threads"):
+        sky = pdask.observe(lazy_frame["jd"], lazy_frame["lat"], lazy_frame["lon"], fields="altitude_degrees")
+        got_frame = sky.compute()
+    wanted = planete.observe(frame["jd"].to_numpy(), 46.77, 23.59)
+    assert list(got_frame.columns) == [f"{b}_altitude_degrees" for b in planete.BODIES]
+    np.testing.assert_array_equal(got_frame.to_numpy(), wanted["altitude_degrees"])
+
+    days = np.arange(np.datetime64("2026-01-01"), np.datetime64("2026-01-11"))
+    with dask.config.set(scheduler="threads"):
+        events = pdask.day_events(da.from_array(days, chunks=4), *CLUJ[:2], 2, fields=["jd", "body"]).compute()
+    assert list(events.columns) == ["jd", "body"]
+    whole_events = planete.day_events(days, *CLUJ[:2], 2)
+    np.testing.assert_array_equal(events["jd"].to_numpy(), whole_events["jd"])
+
+    for wrong in (["ra_hours", "no_such"], [], ["jd", "jd"]):
+        with pytest.raises(ValueError, match="fields"):
+            pdask.positions(da.from_array(jd, chunks=5_000), fields=wrong)
+    with pytest.raises(ValueError, match="the fields of this result are .*altitude_degrees"):
+        pdask.observe(da.from_array(jd, chunks=5_000), 46.77, 23.59, fields=["ra_hours"])
