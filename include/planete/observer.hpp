@@ -315,7 +315,8 @@ inline constexpr double sun_horizon_altitude = -50.0 / 60.0;
 inline constexpr std::array<double, 3> twilight_altitudes = {-6.0, -12.0, -18.0};
 
 // The scan of a day: the altitude is sampled every hour, and each crossing is
-// bisected to within a second. Between two samples the altitude of these
+// bisected to within a second (see body_day_events for how few exact places
+// that takes). Between two samples the altitude of these
 // bodies has at most one extreme; a sampled extreme that stays within
 // `extreme_margin` of a level is searched to the second, so that a body
 // that only touches a level (two crossings minutes apart) is found too.
@@ -376,17 +377,30 @@ Status day_events(JulianDate day_start, const ObserverPlace& place, DayEvents& e
 //   1. the arguments, as day_events checks them, else 201 at 0602:0001;
 //   2. sample the body's geometric topocentric altitude (less the level's
 //      own part, the Moon's semidiameter) and hour angle every
-//      event_scan_step from two steps before the day to two after it;
+//      event_scan_step from two steps before the day to two after it; the
+//      samples are those of the body's geocentric place interpolated
+//      (degree 4) through its exact place at five of them, seven hours
+//      apart, the first and the last included, and a sample the
+//      interpolation could put on the wrong side of a comparison below
+//      (within 0.01° of a level, of extreme_margin from it, or of its
+//      neighbour) is computed exactly;
 //   3. for each level (the horizon; the Sun's three twilights): a change of
 //      side between two samples inside the day is bisected to
 //      event_precision; a sampled maximum below the level or minimum above
 //      it, within extreme_margin, is searched by golden section, and when
-//      the extreme passes the level both crossings are bisected;
+//      the extreme passes the level both crossings are bisected. Each
+//      bisection is decided by the interpolated track's crossing once the
+//      exact places 0.05 s on either side of it confirm it (otherwise it
+//      halves on exact places), so its instant is the plain bisection's
+//      with two exact places instead of twelve;
 //   4. no crossing: the level's state is always_above or always_below, from
 //      the first sample;
 //   5. transit: a change of the hour angle from negative to positive,
 //      bisected the same way;
-//   6. each event's azimuth and altitude at its instant; time order.
+//   6. each event's azimuth and altitude at its instant, from its exact
+//      place; time order.
+// A day of the nine bodies at 46.77° N takes about 148 exact places (five a
+// body for the interpolation, three an event).
 // Limits: measured against python3-ephem in docs/ACCURACY.md. The
 // thresholds are geometric; refraction varies by several arcminutes at the
 // horizon, so a real rise can differ by a minute or more from any

@@ -7,6 +7,7 @@
 #include "common/fp_fault.hpp"
 #include "ephemeris/body_place.hpp"
 #include "observer/event_search.hpp"
+#include "observer/place_nodes.hpp"
 
 namespace planete {
 
@@ -19,17 +20,45 @@ struct BodyTrack {
     FaultLocation refusal;
     ObserverPlace place;
     ObserverGeocentre geocentre;
+    PlaceNodes nodes; // the day's exact places the estimate interpolates
+    double sin_latitude;
+    double cos_latitude;
 };
+
+SkyPlace sky_of(const BodyTrack& track, double jd, const BodyPlace& geocentric) {
+    const double lst = local_sidereal_time(JulianDate{jd}, track.place.longitude +
+                                                               geocentric.equation_of_equinoxes);
+    return sky_place(geocentric.position, geocentric.distance, lst, track.place, track.geocentre,
+                     no_atmosphere);
+}
 
 // The body's geometric topocentric sky place at jd, with the sidereal time
 // of the place's equinox.
 SkyPlace sky_at(const BodyTrack& track, double jd) {
     BodyPlace geocentric{};
     body_place(track.body, JulianDate{jd}, track.choice, track.refusal, geocentric);
-    const double lst = local_sidereal_time(JulianDate{jd}, track.place.longitude +
-                                                               geocentric.equation_of_equinoxes);
-    return sky_place(geocentric.position, geocentric.distance, lst, track.place, track.geocentre,
-                     no_atmosphere);
+    return sky_of(track, jd, geocentric);
+}
+
+// The body's track for the day that starts at day_start: the exact places
+// at the nodes first.
+BodyTrack body_track(Body body, double day_start, const TheoryChoice& choice, FaultLocation refusal,
+                     const ObserverPlace& place) {
+    BodyTrack track{body,
+                    choice,
+                    refusal,
+                    place,
+                    observer_geocentre(place),
+                    {},
+                    std::sin(radians(place.latitude)),
+                    std::cos(radians(place.latitude))};
+    fill_place_nodes(
+        day_start,
+        [&](double jd, BodyPlace& geocentric) {
+            body_place(body, JulianDate{jd}, choice, refusal, geocentric);
+        },
+        track.nodes);
+    return track;
 }
 
 // The Moon's topocentric semidiameter at a distance (AU), degrees.
@@ -40,14 +69,42 @@ double moon_semidiameter(double distance) {
 
 // The value compared with the levels: the geometric altitude of the centre,
 // for the Moon of its upper limb.
-void evaluate_body(const void* context, double jd, TrackPoint& point) {
-    const BodyTrack& track = *static_cast<const BodyTrack*>(context);
-    const SkyPlace sky = sky_at(track, jd);
+void put_point(const BodyTrack& track, const SkyPlace& sky, TrackPoint& point) {
     point.value = sky.geometric_altitude;
     if (track.body == Body::moon) {
         point.value += moon_semidiameter(sky.distance);
     }
     point.hour_angle = sky.hour_angle;
+}
+
+void evaluate_body(const void* context, double jd, TrackPoint& point) {
+    const BodyTrack& track = *static_cast<const BodyTrack*>(context);
+    put_point(track, sky_at(track, jd), point);
+}
+
+// The estimate: sky_place's altitude and hour angle of the interpolated
+// place, in fewer functions (the topocentric direction's sines and cosines
+// from the vector itself, the altitude by its sine; the azimuth left out).
+void estimate_body(const void* context, double jd, TrackPoint& point) {
+    const BodyTrack& track = *static_cast<const BodyTrack*>(context);
+    const BodyPlace place = interpolated_place(track.nodes, jd);
+    const double lst =
+        local_sidereal_time(JulianDate{jd}, track.place.longitude + place.equation_of_equinoxes);
+    const double h = radians(hour_angle(lst, place.position.right_ascension));
+    const double delta = radians(place.position.declination);
+    const double d = place.distance * (astronomical_unit_km / earth_radius_km);
+    const double x = d * std::cos(delta) * std::cos(h) - track.geocentre.rho_cos_phi;
+    const double y = d * std::cos(delta) * std::sin(h);
+    const double z = d * std::sin(delta) - track.geocentre.rho_sin_phi;
+    // hypot as sky_place: no overflow of the squares for any height taken.
+    const double across = std::hypot(x, y);
+    const double distance = std::hypot(across, z);
+    const double up = (z * track.sin_latitude + x * track.cos_latitude) / distance;
+    point.value = degrees(std::asin(up));
+    if (track.body == Body::moon) {
+        point.value += moon_semidiameter(distance / (astronomical_unit_km / earth_radius_km));
+    }
+    point.hour_angle = degrees(std::atan2(y, x));
 }
 
 void add_event(DayEvents& events, const BodyTrack& track, EventKind kind, double jd) {
@@ -81,8 +138,8 @@ DayState add_level(DayEvents& events, const BodyTrack& track, const Track& curve
 // states. Throws FloatingFault.
 void append_body_events(Body body, JulianDate day_start, const TheoryChoice& choice,
                         FaultLocation refusal, const ObserverPlace& place, DayEvents& events) {
-    const BodyTrack track{body, choice, refusal, place, observer_geocentre(place)};
-    const Track curve{evaluate_body, &track};
+    const BodyTrack track = body_track(body, day_start.days, choice, refusal, place);
+    const Track curve{evaluate_body, &track, estimate_body};
     // 2.
     TrackSamples samples{};
     sample_track(curve, day_start.days, samples);
