@@ -1,8 +1,7 @@
 // The crossings of altitude levels and the next event after an instant,
 // from the library's public header. The comparison with python3-ephem's
-// next_rising and next_setting at the same levels is made at the package
-// and at planete-tabel (bindings/python/tests/test_altitudes.py,
-// apps/planete-tabel/tests/test_altitude_cli.py); here the routines are held
+// next_rising and next_setting at the same levels is made at planete-tabel
+// (apps/planete-tabel/tests/test_altitude_cli.py); here the routines are held
 // to the day's own events, which share their search, and to the edges.
 #include <gtest/gtest.h>
 
