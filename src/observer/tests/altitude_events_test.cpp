@@ -1,7 +1,8 @@
 // The crossings of altitude levels and the next event after an instant,
 // from the library's public header. The comparison with python3-ephem's
 // next_rising and next_setting at the same levels is made at planete-tabel
-// (apps/planete-tabel/tests/test_altitude_cli.py); here the routines are held
+// and at the package (apps/planete-tabel/tests/test_altitude_cli.py,
+// bindings/python/tests/test_altitudes.py); here the routines are held
 // to the day's own events, which share their search, and to the edges.
 #include <gtest/gtest.h>
 
