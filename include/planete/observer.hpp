@@ -2,14 +2,16 @@
 // refraction, the events of a local day, phase and elongation.
 //
 // Errors: the routines here that compute only from their arguments have no
-// fault path and return their value. day_events and body_day_events follow
-// the bodies through the day with the routines of compute_instant and report
-// a floating fault the same way, as a Status (see <planete/ephemeris.hpp>); they
-// never throw. They check their arguments first: a day_start that is not
-// finite, a latitude outside [−90, 90], a longitude outside [−180, 180] or a
-// height that is not finite (NaN and infinities included) is refused with
-// 201 (argument_refused) at 0601:0001 (day_events) or 0602:0001
-// (body_day_events), before any event is searched.
+// fault path and return their value. day_events, body_day_events,
+// altitude_crossings and next_day_event follow the bodies through the day
+// with the routines of compute_instant and report a floating fault the same
+// way, as a Status (see <planete/ephemeris.hpp>); they never throw. They
+// check their arguments first: a day_start that is not finite, a latitude
+// outside [−90, 90], a longitude outside [−180, 180] or a height that is not
+// finite (NaN and infinities included) is refused with 201
+// (argument_refused) at 0601:0001 (day_events), 0602:0001
+// (body_day_events), 0603:0001 (altitude_crossings) or 0604:0001
+// (next_day_event), before any event is searched.
 //
 // Conventions: angles in degrees, right ascensions in hours, distances in
 // astronomical units, instants as Julian dates of universal time (UT1 taken
@@ -31,6 +33,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 
 #include <planete/bodies.hpp>
 #include <planete/ephemeris.hpp>
@@ -409,5 +412,102 @@ Status body_day_events(Body body, JulianDate day_start, const TheoryChoice& choi
                        const ObserverPlace& place, DayEvents& events) noexcept;
 Status body_day_events(Body body, JulianDate day_start, const ObserverPlace& place,
                        DayEvents& events) noexcept;
+
+// One crossing of an altitude level.
+struct LevelCrossing {
+    JulianDate time; // UT
+    bool upward;     // the body rises through the level; false: it sinks through it
+    double azimuth;  // degrees [0, 360), from north through east
+    double altitude; // geometric topocentric altitude of the centre, degrees
+};
+
+inline constexpr int max_level_crossings = 16;
+
+// The crossings of one level in one local day, in time order.
+struct LevelCrossings {
+    std::array<LevelCrossing, max_level_crossings> crossing;
+    int count;
+    bool complete;  // false only if more crossings came than fit
+    DayState state; // crosses, or the side of the level the body keeps all day
+};
+
+// The crossings of altitude levels by one body over one local day.
+//   body, day_start, choice, place: as for body_day_events.
+//   atmosphere: the air of the levels' refraction; no_atmosphere (pressure
+//   0) makes every level a geometric altitude.
+//   altitudes: the levels, degrees [−90, 90], each the apparent altitude
+//   of the body's centre, topocentric (the parallax applied), with the
+//   refraction of `atmosphere` (refraction above, which leaves every
+//   altitude from −6° down geometric). The centre, for the Moon too: no
+//   semidiameter, unlike the Moon's rise.
+//   crossings: one per level, in the order of altitudes, written in full
+//   when the result is ok; after a refused argument or a fault their
+//   contents mean nothing.
+// Steps:
+//   1. the arguments, as day_events checks them, and as many crossings as
+//      altitudes, each altitude in [−90, 90] (not NaN), a pressure from 0
+//      and a temperature above −273 °C, both finite, else 201 at 0603:0001;
+//   2. each level turned into the geometric altitude whose apparent
+//      altitude it is (the apparent altitude increases with the geometric
+//      one, so there is one), by bisection to 1e-9°;
+//   3. the body's geometric topocentric altitude of the centre and its hour
+//      angle sampled as in step 2 of body_day_events, once for all levels;
+//   4. each level searched as the horizon in step 3 of body_day_events
+//      (bisection to event_precision, a sampled extreme within
+//      extreme_margin searched by golden section), its state from the
+//      first sample when it is not crossed;
+//   5. each crossing's azimuth and altitude at its instant.
+// Limits: the accuracy of the body's places (docs/ACCURACY.md: against
+// python3-ephem with its horizon at the same levels); the time of a
+// crossing is uncertain by the place's error divided by the rate of the
+// altitude, which falls to 0 at the culmination: a level a few arcminutes
+// below the day's highest altitude has crossings minutes or more from
+// another program's, or none.
+Status altitude_crossings(Body body, JulianDate day_start, const TheoryChoice& choice,
+                          const ObserverPlace& place, const Atmosphere& atmosphere,
+                          std::span<const double> altitudes,
+                          std::span<LevelCrossings> crossings) noexcept;
+Status altitude_crossings(Body body, JulianDate day_start, const ObserverPlace& place,
+                          const Atmosphere& atmosphere, std::span<const double> altitudes,
+                          std::span<LevelCrossings> crossings) noexcept;
+
+// How far next_day_event looks: this many days after the instant.
+inline constexpr int next_event_search_days = 366;
+
+// The first event of a kind after an instant.
+struct NextEvent {
+    bool found;
+    SkyEvent event; // when found
+    // Found: crosses. Not found: the state of the kind's level on the last
+    // day searched (always_above or always_below but for a day that had
+    // only the other crossing of the level).
+    DayState state;
+};
+
+// The first event of one kind of one body after an instant: its next
+// rising, transit or setting (or, for the Sun, a twilight).
+//   body, kind: rise, transit or set of any body, a dawn or a dusk of the
+//   Sun. after: the instant, UT; the event comes more than event_precision
+//   (the search's second) after it, so that an event's own instant gives
+//   the next one, not the event again.
+//   choice, place: as for body_day_events.
+//   next: found and the event as body_day_events gives it (the same levels
+//   and the same search), or not found within next_event_search_days.
+// Steps:
+//   1. the arguments: a finite after, the place as day_events checks it, a
+//      kind of the body, else 201 at 0604:0001;
+//   2. the days [after + k, after + k + 1), k = 0, 1, ..., each searched
+//      as body_day_events searches a local day (its argument check
+//      included: under the precise theory a day whose samples leave the
+//      theory's years is refused with 201 at 0604:0001), until one holds
+//      an event of the kind after `after`, or next_event_search_days days
+//      have none.
+// Limits: those of body_day_events. Costs about as much as one
+// body_day_events per day searched: a day for a transit, a day or two for
+// a rising or setting except near the poles.
+Status next_day_event(Body body, EventKind kind, JulianDate after, const TheoryChoice& choice,
+                      const ObserverPlace& place, NextEvent& next) noexcept;
+Status next_day_event(Body body, EventKind kind, JulianDate after, const ObserverPlace& place,
+                      NextEvent& next) noexcept;
 
 } // namespace planete

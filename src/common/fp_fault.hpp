@@ -35,6 +35,8 @@ enum class FaultRoutine : std::uint16_t {
     moon_equatorial = 0x0502,
     day_events = 0x0601,
     body_day_events = 0x0602,
+    altitude_crossings = 0x0603,
+    next_day_event = 0x0604,
     almanac_events = 0x0701,
     precise_instant = 0x0801,
 };

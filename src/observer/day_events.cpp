@@ -1,5 +1,6 @@
 #include <planete/observer.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/angles.hpp"
@@ -23,6 +24,9 @@ struct BodyTrack {
     PlaceNodes nodes; // the day's exact places the estimate interpolates
     double sin_latitude;
     double cos_latitude;
+    // The Moon's rise and set compare its upper limb; an altitude level its
+    // centre.
+    bool moon_limb = true;
 };
 
 SkyPlace sky_of(const BodyTrack& track, double jd, const BodyPlace& geocentric) {
@@ -71,7 +75,7 @@ double moon_semidiameter(double distance) {
 // for the Moon of its upper limb.
 void put_point(const BodyTrack& track, const SkyPlace& sky, TrackPoint& point) {
     point.value = sky.geometric_altitude;
-    if (track.body == Body::moon) {
+    if (track.body == Body::moon && track.moon_limb) {
         point.value += moon_semidiameter(sky.distance);
     }
     point.hour_angle = sky.hour_angle;
@@ -101,7 +105,7 @@ void estimate_body(const void* context, double jd, TrackPoint& point) {
     const double distance = std::hypot(across, z);
     const double up = (z * track.sin_latitude + x * track.cos_latitude) / distance;
     point.value = degrees(std::asin(up));
-    if (track.body == Body::moon) {
+    if (track.body == Body::moon && track.moon_limb) {
         point.value += moon_semidiameter(distance / (astronomical_unit_km / earth_radius_km));
     }
     point.hour_angle = degrees(std::atan2(y, x));
@@ -209,6 +213,82 @@ Status refused(FaultRoutine routine) {
     return Status{FaultNumber::argument_refused, fault_location(routine, 1)};
 }
 
+// Step 1 of altitude_crossings beyond the day and the place: a level for
+// each list, every level an altitude, an air the refraction takes.
+bool are_levels_and_air(const Atmosphere& atmosphere, std::span<const double> altitudes,
+                        std::span<LevelCrossings> crossings) {
+    return altitudes.size() == crossings.size() && std::isfinite(atmosphere.pressure) &&
+           atmosphere.pressure >= 0.0 && std::isfinite(atmosphere.temperature) &&
+           atmosphere.temperature > -273.0 &&
+           std::all_of(altitudes.begin(), altitudes.end(),
+                       [](double h) { return h >= -90.0 && h <= 90.0; });
+}
+
+// Step 2 of altitude_crossings: the geometric altitude whose apparent
+// altitude is `level`. The refraction is at most a few degrees, so the
+// answer lies in [level − 5, level].
+double geometric_level(double level, const Atmosphere& atmosphere) {
+    if (atmosphere.pressure == 0.0 || level <= refraction_fade_bottom) {
+        return level;
+    }
+    double low = level - 5.0;
+    double high = level;
+    while (high - low > 1e-9) {
+        const double mid = 0.5 * (low + high);
+        (mid + refraction(mid, atmosphere) < level ? low : high) = mid;
+    }
+    return 0.5 * (low + high);
+}
+
+// Step 4 of altitude_crossings for one level, with step 5.
+void level_events(const BodyTrack& track, const Track& curve, const TrackSamples& samples,
+                  double level, LevelCrossings& out) {
+    CrossingList list{};
+    level_crossings(curve, samples, level, list);
+    out.count = 0;
+    out.complete = list.complete;
+    for (int k = 0; k < list.count; ++k) {
+        if (out.count == max_level_crossings) {
+            out.complete = false;
+            break;
+        }
+        const Crossing& c = list.item[static_cast<std::size_t>(k)];
+        const SkyPlace sky = sky_at(track, c.jd);
+        out.crossing[static_cast<std::size_t>(out.count++)] =
+            LevelCrossing{JulianDate{c.jd}, c.upward, sky.azimuth, sky.geometric_altitude};
+    }
+    out.state = out.count > 0                                       ? DayState::crosses
+                : samples.point[first_inside_sample].value >= level ? DayState::always_above
+                                                                    : DayState::always_below;
+}
+
+// Whether the kind is an event of the body: rise, transit and set of every
+// body, the twilights of the Sun.
+bool is_kind_of(Body body, EventKind kind) {
+    const int k = static_cast<int>(kind);
+    return k >= 0 && k < event_kind_count &&
+           (k <= static_cast<int>(EventKind::set) || body == Body::sun);
+}
+
+// The state of the level that gives the kind, in a day's events.
+DayState level_state(const DayEvents& events, Body body, EventKind kind) {
+    switch (kind) {
+    case EventKind::rise:
+    case EventKind::set:
+        return events.horizon[body];
+    case EventKind::transit:
+        return DayState::crosses;
+    case EventKind::civil_dawn:
+    case EventKind::civil_dusk:
+        return events.twilight[static_cast<std::size_t>(Twilight::civil)];
+    case EventKind::nautical_dawn:
+    case EventKind::nautical_dusk:
+        return events.twilight[static_cast<std::size_t>(Twilight::nautical)];
+    default:
+        return events.twilight[static_cast<std::size_t>(Twilight::astronomical)];
+    }
+}
+
 } // namespace
 
 Status body_day_events(Body body, JulianDate day_start, const TheoryChoice& choice,
@@ -261,6 +341,88 @@ Status day_events(JulianDate day_start, const TheoryChoice& choice, const Observ
 
 Status day_events(JulianDate day_start, const ObserverPlace& place, DayEvents& events) noexcept {
     return day_events(day_start, TheoryChoice{}, place, events);
+}
+
+Status altitude_crossings(Body body, JulianDate day_start, const TheoryChoice& choice,
+                          const ObserverPlace& place, const Atmosphere& atmosphere,
+                          std::span<const double> altitudes,
+                          std::span<LevelCrossings> crossings) noexcept {
+    const TheoryChoice choice_of_day = apparent(choice);
+    // 1.
+    if (!are_day_and_place(day_start, choice_of_day, place) ||
+        !are_levels_and_air(atmosphere, altitudes, crossings)) {
+        return refused(FaultRoutine::altitude_crossings);
+    }
+    try {
+        fp_clear_flags();
+        BodyTrack track = body_track(body, day_start.days, choice_of_day,
+                                     fault_location(FaultRoutine::altitude_crossings, 1), place);
+        track.moon_limb = false;
+        const Track curve{evaluate_body, &track, estimate_body};
+        // 3.
+        TrackSamples samples{};
+        sample_track(curve, day_start.days, samples);
+        for (std::size_t i = 0; i < altitudes.size(); ++i) {
+            // 2., 4., 5.
+            level_events(track, curve, samples, geometric_level(altitudes[i], atmosphere),
+                         crossings[i]);
+        }
+    } catch (const FloatingFault& fault) {
+        return Status{fault.number, fault.location};
+    }
+    return Status{FaultNumber::none, {}};
+}
+
+Status altitude_crossings(Body body, JulianDate day_start, const ObserverPlace& place,
+                          const Atmosphere& atmosphere, std::span<const double> altitudes,
+                          std::span<LevelCrossings> crossings) noexcept {
+    return altitude_crossings(body, day_start, TheoryChoice{}, place, atmosphere, altitudes,
+                              crossings);
+}
+
+Status next_day_event(Body body, EventKind kind, JulianDate after, const TheoryChoice& choice,
+                      const ObserverPlace& place, NextEvent& next) noexcept {
+    const TheoryChoice choice_of_day = apparent(choice);
+    next.found = false;
+    next.state = DayState::always_below;
+    // 1.
+    if (!std::isfinite(after.days) || !is_kind_of(body, kind) ||
+        !are_day_and_place(after, TheoryChoice{}, place)) {
+        return refused(FaultRoutine::next_day_event);
+    }
+    const FaultLocation refusal = fault_location(FaultRoutine::next_day_event, 1);
+    try {
+        fp_clear_flags();
+        DayEvents events{};
+        // 2.
+        for (int k = 0; k < next_event_search_days; ++k) {
+            const JulianDate start{after.days + k};
+            if (!are_day_and_place(start, choice_of_day, place)) {
+                return refused(FaultRoutine::next_day_event);
+            }
+            clear_events(events);
+            append_body_events(body, start, choice_of_day, refusal, place, events);
+            sort_events(events);
+            for (int i = 0; i < events.count; ++i) {
+                const SkyEvent& event = events.events[static_cast<std::size_t>(i)];
+                if (event.kind == kind && event.time.days > after.days + event_precision) {
+                    next.found = true;
+                    next.event = event;
+                    next.state = DayState::crosses;
+                    return Status{FaultNumber::none, {}};
+                }
+            }
+            next.state = level_state(events, body, kind);
+        }
+    } catch (const FloatingFault& fault) {
+        return Status{fault.number, fault.location};
+    }
+    return Status{FaultNumber::none, {}};
+}
+
+Status next_day_event(Body body, EventKind kind, JulianDate after, const ObserverPlace& place,
+                      NextEvent& next) noexcept {
+    return next_day_event(body, kind, after, TheoryChoice{}, place, next);
 }
 
 } // namespace planete

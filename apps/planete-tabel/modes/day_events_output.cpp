@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "apps/planete-tabel/run/table_writer.hpp"
 #include "apps/planete-tabel/text/body_names.hpp"
@@ -135,14 +138,69 @@ void write_row(std::string& out, const EventDays& days, const EventRow& row, std
     }
 }
 
-void write_day(std::string& out, const EventDays& days, const DayEvents& events, const char* date,
-               std::int64_t day) {
+// The crossings of the levels of --altitude, by body, each body's in the
+// order of the levels.
+using BodyLevels = planete::BodyTable<std::vector<planete::LevelCrossings>>;
+
+// A level's names: its kind up or down, or its state above or below.
+struct LevelNames {
+    char csv[32];
+    char text[32];
+};
+
+LevelNames level_name(const char* csv, const char* text, double level) {
+    LevelNames names{};
+    std::snprintf(names.csv, sizeof names.csv, csv, level);
+    std::snprintf(names.text, sizeof names.text, text, level);
+    return names;
+}
+
+// The levels' crossings as events of the day, in time order (a body's
+// before the next body's at the same instant, then by level).
+std::vector<std::pair<planete::SkyEvent, double>> level_events(const BodyLevels& levels,
+                                                               const EventDays& days) {
+    std::vector<std::pair<planete::SkyEvent, double>> all;
+    for (const Body body : planete::all_bodies) {
+        for (std::size_t l = 0; l < levels[body].size(); ++l) {
+            const planete::LevelCrossings& crossings = levels[body][l];
+            for (int k = 0; k < crossings.count; ++k) {
+                const planete::LevelCrossing& c = crossings.crossing[static_cast<std::size_t>(k)];
+                // Never a transit: its row carries no altitude.
+                all.push_back({planete::SkyEvent{body, c.upward ? EventKind::rise : EventKind::set,
+                                                 c.time, c.azimuth, c.altitude},
+                               days.altitudes[l]});
+            }
+        }
+    }
+    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) {
+        return a.first.time.days < b.first.time.days;
+    });
+    return all;
+}
+
+void write_day(std::string& out, const EventDays& days, const DayEvents& events,
+               const BodyLevels& levels, const char* date, std::int64_t day) {
+    const auto crossings = level_events(levels, days);
+    std::size_t next_crossing = 0;
+    const auto crossings_until = [&](double jd) {
+        for (; next_crossing < crossings.size() && crossings[next_crossing].first.time.days < jd;
+             ++next_crossing) {
+            const auto& [event, level] = crossings[next_crossing];
+            const LevelNames names = event.kind == EventKind::rise
+                                         ? level_name("urcare_%.1f", "urcare %.1f", level)
+                                         : level_name("coborare_%.1f", "coborare %.1f", level);
+            const KindName kind{names.csv, names.text};
+            write_row(out, days, EventRow{date, event.body, &kind, &event}, day);
+        }
+    };
     for (int i = 0; i < events.count; ++i) {
         const planete::SkyEvent& event = events.events[static_cast<std::size_t>(i)];
+        crossings_until(event.time.days);
         const EventRow row{date, event.body, &kind_names[static_cast<std::size_t>(event.kind)],
                            &event};
         write_row(out, days, row, day);
     }
+    crossings_until(std::numeric_limits<double>::infinity());
     const auto state_row = [&](Body body, std::size_t level, DayState state) {
         if (state != DayState::crosses) {
             const std::size_t side = state == DayState::always_above ? 0 : 1;
@@ -155,6 +213,91 @@ void write_day(std::string& out, const EventDays& days, const DayEvents& events,
     for (std::size_t t = 0; t < events.twilight.size(); ++t) {
         state_row(Body::sun, t + 1, events.twilight[t]);
     }
+    for (std::size_t l = 0; l < days.altitudes.size(); ++l) {
+        for (const Body body : planete::all_bodies) {
+            const DayState state = levels[body].empty() ? DayState::crosses : levels[body][l].state;
+            if (state != DayState::crosses) {
+                const LevelNames names =
+                    state == DayState::always_above
+                        ? level_name("mereu_deasupra_%.1f_grd", "mereu deasupra %.1f grd",
+                                     days.altitudes[l])
+                        : level_name("mereu_sub_%.1f_grd", "mereu sub %.1f grd", days.altitudes[l]);
+                const KindName kind{names.csv, names.text};
+                write_row(out, days, EventRow{date, body, &kind, nullptr}, day);
+            }
+        }
+    }
+}
+
+// The crossings of the levels by the bodies of days.bodies over the day
+// from start; the first status that is not ok.
+planete::Status level_crossings(const EventDays& days, JulianDate start, BodyLevels& levels) {
+    for (const Body body : planete::all_bodies) {
+        if (days.altitudes.empty() || !days.bodies.has(body)) {
+            continue;
+        }
+        levels[body].resize(days.altitudes.size());
+        const planete::Status status =
+            planete::altitude_crossings(body, start, days.theory, days.observer.place,
+                                        days.observer.atmosphere, days.altitudes, levels[body]);
+        if (!status.ok()) {
+            return status;
+        }
+    }
+    return planete::Status{planete::FaultNumber::none, {}};
+}
+
+// The day number of the local day that holds jd.
+std::int64_t local_day_of(double jd, int offset_minutes) {
+    return static_cast<std::int64_t>(std::floor(jd + 0.5 + offset_minutes / 1440.0));
+}
+
+// --next: each body's first rising, transit and setting after the instant.
+planete::Status write_next_events(std::string& out, const EventDays& days) {
+    const JulianDate after = *days.next_after;
+    std::vector<planete::NextEvent> found;
+    for (const Body body : planete::all_bodies) {
+        if (!days.bodies.has(body)) {
+            continue;
+        }
+        for (const EventKind kind : {EventKind::rise, EventKind::transit, EventKind::set}) {
+            planete::NextEvent next{};
+            const planete::Status status =
+                planete::next_day_event(body, kind, after, days.theory, days.observer.place, next);
+            if (!status.ok()) {
+                return status;
+            }
+            next.event.body = body;
+            next.event.kind = kind;
+            found.push_back(next);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.found && (!b.found || a.event.time.days < b.event.time.days);
+    });
+    for (const planete::NextEvent& next : found) {
+        const std::int64_t day =
+            next.found ? local_day_of(next.event.time.days, days.offset_minutes) : days.first;
+        char date[date_text_size];
+        *put_date(date, planete::civil_date(day)) = '\0';
+        if (next.found) {
+            write_row(out, days,
+                      EventRow{date, next.event.body,
+                               &kind_names[static_cast<std::size_t>(next.event.kind)], &next.event},
+                      day);
+        } else if (next.event.kind != EventKind::set ||
+                   std::none_of(found.begin(), found.end(), [&](const auto& other) {
+                       return !other.found && other.event.body == next.event.body &&
+                              other.event.kind == EventKind::rise;
+                   })) {
+            // One row of the horizon's state for a body without a rising
+            // and a setting.
+            const std::size_t side = next.state == DayState::always_above ? 0 : 1;
+            write_row(out, days, EventRow{date, next.event.body, &state_names[0][side], nullptr},
+                      day);
+        }
+    }
+    return planete::Status{planete::FaultNumber::none, {}};
 }
 
 } // namespace
@@ -196,15 +339,31 @@ std::string events_heading(OutputFormat format, const planete::TheoryChoice& the
     return out;
 }
 
+std::size_t event_day_room(const EventDays& days) {
+    return day_row_room +
+           days.altitudes.size() * planete::body_count * (planete::max_level_crossings + 1) * 160;
+}
+
 void compute_event_days(const EventDays& days, const Task& task, BlockOutput& output) {
     std::string out;
-    out.reserve(day_row_room);
+    out.reserve(event_day_room(days));
     for (std::int64_t n = days.first + task.first; n < days.first + task.first + task.count; ++n) {
         char date[date_text_size];
         *put_date(date, planete::civil_date(n)) = '\0';
         DayEvents events{};
-        const planete::Status status = planete::day_events(
-            local_day_start(n, days.offset_minutes), days.theory, days.observer.place, events);
+        events.complete = true;
+        BodyLevels levels{};
+        const JulianDate start = local_day_start(n, days.offset_minutes);
+        planete::Status status{planete::FaultNumber::none, {}};
+        if (days.next_after) {
+            out.clear();
+            status = write_next_events(out, days);
+        } else {
+            status = planete::day_events(start, days.theory, days.observer.place, events);
+            if (status.ok()) {
+                status = level_crossings(days, start, levels);
+            }
+        }
         std::string message;
         if (status.fault == planete::FaultNumber::argument_refused) {
             // The one argument refused: the precise theory's day beyond its
@@ -225,7 +384,11 @@ void compute_event_days(const EventDays& days, const Task& task, BlockOutput& ou
                           static_cast<unsigned>(status.location.routine),
                           static_cast<unsigned>(status.location.step));
             output.set_flags(met_fault);
-        } else if (!events.complete) {
+        } else if (!events.complete ||
+                   std::any_of(levels.slot.begin(), levels.slot.end(), [](const auto& body) {
+                       return std::any_of(body.begin(), body.end(),
+                                          [](const auto& level) { return !level.complete; });
+                   })) {
             append_format(message,
                           "planete-tabel: %s: prea multe evenimente; lista este scurtata\n", date);
         }
@@ -233,12 +396,14 @@ void compute_event_days(const EventDays& days, const Task& task, BlockOutput& ou
             output.note(message);
         }
         if (status.ok()) {
-            out.clear();
-            if (days.format == OutputFormat::text && n != days.first) {
-                out += '\n';
+            if (!days.next_after) {
+                out.clear();
+                if (days.format == OutputFormat::text && n != days.first) {
+                    out += '\n';
+                }
+                write_day(out, days, events, levels, date, n);
             }
-            write_day(out, days, events, date, n);
-            const std::size_t size = std::min(out.size(), day_row_room);
+            const std::size_t size = std::min(out.size(), event_day_room(days));
             char* room = output.row_room();
             std::copy_n(out.data(), size, room);
             output.row_written(room + size);

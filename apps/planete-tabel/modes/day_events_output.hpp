@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "apps/planete-tabel/modes/output_format.hpp"
 #include "apps/planete-tabel/run/block_scheduler.hpp"
@@ -59,7 +61,18 @@ struct EventDays {
     BodySelection bodies;   // --bodies: the bodies whose events are written
     // --precise, --delta-t: the theory of the places followed through the day.
     planete::TheoryChoice theory;
+    // --altitude: the levels whose crossings join the day's events, degrees
+    // of the apparent altitude of the centre (the air of observer).
+    std::vector<double> altitudes;
+    // --next: the instant (UT) after which the first rising, transit and
+    // setting of each body are written, instead of the days; then first is
+    // its local day and count 1.
+    std::optional<planete::JulianDate> next_after;
 };
+
+// The most bytes the rows of one of the days' tasks take: day_row_room and
+// the rows of the levels.
+std::size_t event_day_room(const EventDays& days);
 
 // Computes the days of the task into the output, a day at a time: the events
 // of the local day at days.observer's place, with days.offset_minutes, one
@@ -73,4 +86,12 @@ struct EventDays {
 // outside the theory's years), is named in a message and left out (flag
 // met_fault); a day with more events than a list holds is named and
 // written shortened. Stops early when the output has failed.
+// With levels (--altitude), each body's crossings of each level join the
+// day's rows in time order (urcare_-8.0, coborare_-8.0; after an event of
+// the same instant), and after the day's states, for each level and body,
+// a level not crossed (mereu_deasupra_-8.0_grd, mereu_sub_-8.0_grd).
+// With next_after (--next), the one task writes each body's first rising,
+// transit and setting after it, in time order, each under its local date,
+// or a horizon's state under the date of next_after when there is none
+// within planete::next_event_search_days.
 void compute_event_days(const EventDays& days, const Task& task, BlockOutput& output);

@@ -222,8 +222,8 @@ int run_days(const RunSettings& run, std::int64_t day_count, const DayWork& work
 // The events mode: the events of each local day at a place.
 int run_events(const EventDays& days, const RunSettings& run) {
     return run_days(run, days.count,
-                    DayWork{events_heading(days.format, days.theory), day_row_room, days_per_task,
-                            [&days](const Task& task, BlockOutput& output) {
+                    DayWork{events_heading(days.format, days.theory), event_day_room(days),
+                            days_per_task, [&days](const Task& task, BlockOutput& output) {
                                 compute_event_days(days, task, output);
                             }});
 }

@@ -77,6 +77,17 @@ ParseResult read_events(std::string_view, Options& options) {
     return accepted();
 }
 
+ParseResult read_altitude(std::string_view value, Options& options) {
+    return parse_altitudes(value, options.altitudes);
+}
+
+ParseResult read_next(std::string_view value, Options& options) {
+    Instant after{};
+    const ParseResult result = parse_instant(value, after);
+    options.next = after;
+    return result;
+}
+
 ParseResult read_almanac(std::string_view, Options& options) {
     options.almanac = true;
     return accepted();
@@ -310,7 +321,7 @@ Adds the altitude and azimuth columns to the table; the place of
      .kind = number,
      .apply = read_pressure,
      .help = "presiunea aerului pentru refractie (implicit 1010 hPa; 0: fara refractie), in "
-             "altitudinile tabelului si la culminatie in --events; cere --location",
+             "altitudinile tabelului, la culminatie si in --altitude; cere --location",
      .shares_entry = true},
     {.id = temperature,
      .name = "--temperature",
@@ -321,9 +332,11 @@ Adds the altitude and azimuth columns to the table; the place of
      .help = "temperatura aerului, grade Celsius (implicit 10)",
      .manual = R"roff(
 The air of the refraction in the altitudes of
-.B \-\-location
-and in the culmination altitudes of
-.BR \-\-events :
+.BR \-\-location ,
+in the culmination altitudes of
+.B \-\-events
+and in the levels of
+.BR \-\-altitude :
 pressure 0 to 1200 hPa (1010 by default; 0 is no refraction), temperature
 \-100 to 60\(deC (10 by default).)roff"},
     {.id = phases,
@@ -359,6 +372,53 @@ instead of the table (see
 .BR "The observer's sky" ).
 Takes neither instants nor
 .BR \-\-phases .)roff"},
+    {.id = altitude,
+     .name = "--altitude",
+     .value_name = "GRADE,...",
+     .kind = number,
+     .apply = read_altitude,
+     .help = "cu --events: si trecerile corpurilor prin aceste altitudini (grade de la -90 la 90, "
+             "cu cel mult o zecimala, pana la 8, despartite prin virgule: -8,6), in sus (urcare) "
+             "si in jos (coborare); altitudinea aparenta a centrului, cu refractia din --pressure "
+             "si --temperature (0 hPa: cea geometrica)",
+     .manual_value = "GRADE[,GRADE...]",
+     .manual = R"roff(
+With
+.BR \-\-events ,
+the crossings of these altitudes as well, for each body of
+.BR \-\-bodies :
+degrees from \-90 to 90 with at most one decimal, up to 8 of them, apart by
+commas
+.RB ( "\-8,6" :
+the blue hour and the golden hour of the Sun).
+A level is the apparent topocentric altitude of the body's centre, with the
+refraction of
+.B \-\-pressure
+and
+.B \-\-temperature
+(the refraction of the table; from \-6\(de down it is nothing, and
+.B \-\-pressure\~0
+makes every level geometric); the Moon's centre too, unlike its rise and
+set.
+The twilights are the Sun's centre at geometric \-6\(de, \-12\(de and
+\-18\(de, so that
+.B \-\-altitude\~\-6
+gives the civil twilight's instants again.
+Each crossing is a row among the day's events, of kind
+.BI urcare_ H
+or
+.BI coborare_ H
+(text:
+.BI "urcare " H,
+.BI "coborare " H),
+.I H
+the level with one decimal
+.RB ( urcare_\-8.0 );
+a level not crossed on the day gives, after the day's other rows,
+.BI mereu_deasupra_ H _grd
+or
+.BI mereu_sub_ H _grd
+(text with blanks).)roff"},
     {.id = almanac,
      .name = "--almanac",
      .old_name = "--almanah",
@@ -398,6 +458,50 @@ that is no date is refused with the days' form,
 .RB \(lq "forma asteptata: AAAA\-LL\-ZZ" \(rq,
 which offers no Julian date (the table's form offers
 .BR JD <numar>).)roff"},
+    {.id = next,
+     .name = "--next",
+     .value_name = "MOMENT",
+     .kind = instant,
+     .apply = read_next,
+     .help = "in loc de tabel: primul rasarit, prima culminatie si primul apus al fiecarui corp "
+             "dupa MOMENT (in cel mult 366 de zile), la locul din --location, ca randurile din "
+             "--events",
+     .manual = R"roff(
+Instead of the table: the first rising, transit and setting of each body of
+.B \-\-bodies
+after
+.I MOMENT
+(a date-time, local with
+.BR \-\-utc\-offset ,
+a Julian date or
+.BR now ),
+at the place of
+.BR \-\-location ,
+as rows of
+.B \-\-events
+in time order, each under its own local date; the same levels and the same
+search, so that the next rising after a day's start is that day's rising.
+An event comes more than a second after
+.IR MOMENT :
+the instant of a rising gives the next rising.
+A body that does not rise or set within 366 days (near the poles) gives a
+row
+.B mereu_deasupra_orizontului
+or
+.B mereu_sub_orizont
+under the date of
+.IR MOMENT .
+Takes
+.BR \-\-bodies ,
+.BR \-\-utc\-offset ,
+.BR \-\-pressure
+and
+.B \-\-temperature
+(the altitude of a transit),
+.BR \-\-precise
+and
+.BR \-\-format ;
+no range, no instants, no other mode.)roff"},
     {.id = utc_offset,
      .name = "--utc-offset",
      .old_name = "--fus",

@@ -1,5 +1,6 @@
 #include "apps/planete-tabel/options/run_request.hpp"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,12 +99,26 @@ bool no_frame(const GivenOptions& given, UsageError& error) {
     return true;
 }
 
+// --altitude adds to the events of the days.
+bool altitude_with_events(const GivenOptions& given, UsageError& error) {
+    if (given.has(altitude)) {
+        return refuse(error, given.named(altitude, altitude), "merge doar cu ",
+                      given.named(events, altitude));
+    }
+    return true;
+}
+
 // The almanac is geocentric: no place, no air, no other mode.
 bool almanac_mode(const Options& typed, const GivenOptions& given,
                   const planete::TheoryChoice& theory, Mode& mode, UsageError& error) {
-    if (given.has(events)) {
-        return refuse(error, given.named(events, almanac), "nu merge cu ",
-                      given.named(almanac, almanac), ": sunt doua liste diferite");
+    for (const OptionId other : {events, next}) {
+        if (given.has(other)) {
+            return refuse(error, given.named(other, almanac), "nu merge cu ",
+                          given.named(almanac, almanac), ": sunt doua liste diferite");
+        }
+    }
+    if (!altitude_with_events(given, error)) {
+        return false;
     }
     for (const OptionId other : {location, phases, pressure, temperature, above_horizon}) {
         if (given.has(other)) {
@@ -130,12 +145,28 @@ bool almanac_mode(const Options& typed, const GivenOptions& given,
     return true;
 }
 
+// The events' settings that the days of --events and --next share: the
+// form, the place (given) and its air, the offset, the bodies, the theory.
+EventDays events_at_place(const Options& typed, const planete::TheoryChoice& theory) {
+    EventDays days;
+    days.format = typed.format;
+    days.observer = ObserverOptions{*typed.place, typed.atmosphere};
+    days.offset_minutes = typed.offset_minutes.value_or(0);
+    days.bodies = typed.bodies;
+    days.theory = theory;
+    return days;
+}
+
 // The events are those of a place's days.
 bool events_mode(const Options& typed, const GivenOptions& given,
                  const planete::TheoryChoice& theory, Mode& mode, UsageError& error) {
     if (!typed.place) {
         return refuse(error, given.named(location, events),
                       "lipseste: ", given.named(events, events), " cere locul observatorului");
+    }
+    if (given.has(next)) {
+        return refuse(error, given.named(next, events), "nu merge cu ", given.named(events, events),
+                      ": sunt doua liste diferite");
     }
     if (typed.phases) {
         return refuse(error, given.named(phases, phases),
@@ -148,18 +179,50 @@ bool events_mode(const Options& typed, const GivenOptions& given,
     if (!no_frame(given, error)) {
         return false;
     }
-    EventDays days;
-    days.format = typed.format;
-    days.observer = ObserverOptions{*typed.place, typed.atmosphere};
-    days.offset_minutes = typed.offset_minutes.value_or(0);
-    days.bodies = typed.bodies;
-    days.theory = theory;
+    EventDays days = events_at_place(typed, theory);
+    days.altitudes = typed.altitudes;
     std::int64_t last = 0;
     if (!read_days(events, typed, given, days.first, last, error) ||
         !check_sexagesimal(typed, given, false, error)) {
         return false;
     }
     days.count = last - days.first + 1;
+    mode = days;
+    return true;
+}
+
+// The first rising, transit and setting after an instant, at a place: the
+// rows of the events, without days to list.
+bool next_mode(const Options& typed, const GivenOptions& given, const planete::TheoryChoice& theory,
+               Mode& mode, UsageError& error) {
+    const std::string_view named_next = given.named(next, next);
+    if (!typed.place) {
+        return refuse(error, given.named(location, next), "lipseste: ", named_next,
+                      " cere locul observatorului");
+    }
+    for (const OptionId other : {from, to, step, phases, above_horizon, altitude}) {
+        if (given.has(other)) {
+            return refuse(error, given.named(other, other), "nu merge cu ", named_next);
+        }
+    }
+    if (!typed.instants.empty()) {
+        return refuse(error, typed.typed.front(), "momentul se da cu ", named_next,
+                      ", nu ca argument");
+    }
+    if (!no_frame(given, error) || !check_sexagesimal(typed, given, false, error)) {
+        return false;
+    }
+    EventDays days = events_at_place(typed, theory);
+    Instant ut{};
+    const ParseResult result = universal_instant(*typed.next, days.offset_minutes, ut);
+    if (!result.ok) {
+        return refuse(error, named_next, result.reason);
+    }
+    const planete::JulianDate after = instant_julian_date(ut);
+    days.next_after = after;
+    days.first =
+        static_cast<std::int64_t>(std::floor(after.days + 0.5 + days.offset_minutes / 1440.0));
+    days.count = 1;
     mode = days;
     return true;
 }
@@ -231,6 +294,9 @@ bool table_instants(const Options& typed, const GivenOptions& given, InstantRang
 // The table, with the observer's columns that the options ask for.
 bool table_mode(const Options& typed, const GivenOptions& given,
                 const planete::TheoryChoice& theory, Mode& mode, UsageError& error) {
+    if (!altitude_with_events(given, error)) {
+        return false;
+    }
     if (typed.above_horizon && !typed.place) {
         return refuse(error, given.named(above_horizon, above_horizon),
                       "orizontul este al unui loc: cere ", given.named(location, above_horizon));
@@ -284,6 +350,9 @@ bool resolve_options(const Options& typed, const GivenOptions& given, RunRequest
     }
     if (typed.events) {
         return events_mode(typed, given, theory, request.mode, error);
+    }
+    if (typed.next) {
+        return next_mode(typed, given, theory, request.mode, error);
     }
     return table_mode(typed, given, theory, request.mode, error);
 }

@@ -7,7 +7,10 @@
 //   --above-horizon, --events), takes --from and --to as whole local days
 //   (date-times at 0h, in order, a day on either side within the calendar's
 //   years), no --step and no instants; --events takes neither --phases nor
-//   --above-horizon;
+//   --above-horizon; --altitude goes only with --events;
+//   --next, a mode of one instant (local with --utc-offset), needs
+//   --location and takes no range, instants, --phases, --above-horizon,
+//   --altitude or other mode;
 //   the table takes --pressure, --temperature and --above-horizon only with
 //   --location, and --from, --to and --step all three or none, not with
 //   instants; its date-times given with --utc-offset are local time and must

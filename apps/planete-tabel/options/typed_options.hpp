@@ -33,6 +33,8 @@ struct Options {
     bool phases = false;                                           // --phases
     bool events = false;                                           // --events
     bool almanac = false;                                          // --almanac
+    std::vector<double> altitudes;                                 // --altitude, degrees
+    std::optional<Instant> next;                                   // --next
     std::optional<int> offset_minutes;                             // --utc-offset
     BodySelection bodies;                                          // --bodies
     bool above_horizon = false;                                    // --above-horizon

@@ -95,6 +95,11 @@ OPTIONS = [
      lambda code, out, err: code == 0 and "luna_faza_grd" in header(out)),
     (["--events", "--evenimente"], ["{}", "--location", CLUJ, *DAYS],
      lambda code, out, err: code == 0 and header(out)[:3] == ["data", "corp", "eveniment"]),
+    (["--altitude"], ["--events", "--location", CLUJ, *DAYS, "{}", "-8,6"],
+     lambda code, out, err: (code, err) == (0, "") and ",soare,urcare_-8.0," in out),
+    (["--next"], ["--location", CLUJ, "{}", INSTANT],
+     lambda code, out, err: (code, err) == (0, "") and header(out)[:3] == ["data", "corp", "eveniment"]
+     and ",soare,rasarit," in out),
     (["--utc-offset", "--fus"], ["--events", "--location", CLUJ, *DAYS, "{}", "+03:00"],
      lambda code, out, err: (code, err) == (0, "") and local_times_ahead(out, 3 * 3600)),
     (["--bodies"], ["{}", "luna, marte", INSTANT],

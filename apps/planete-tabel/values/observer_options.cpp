@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
+#include "apps/common/terminal_text.hpp"
 #include "apps/planete-tabel/values/decimal_number.hpp"
 
 namespace {
@@ -146,4 +148,37 @@ ParseResult parse_temperature(std::string_view text, double& celsius) {
         return fail("temperatura este intre ", lowest_temperature, " si ", highest_temperature,
                     " de grade Celsius");
     });
+}
+
+ParseResult parse_altitudes(std::string_view text, std::vector<double>& levels) {
+    std::vector<double> read;
+    bool more = true;
+    while (more) {
+        const std::size_t comma = text.find(',');
+        const std::string_view level = text.substr(0, comma);
+        more = comma != std::string_view::npos;
+        text = more ? text.substr(comma + 1) : std::string_view{};
+        if (more) {
+            text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+        }
+        const DecimalText scan = scan_decimal(level, true);
+        double value = 0.0;
+        if (!scan.well_formed() || scan.decimals > 1 || !decimal_value(scan, value) ||
+            !(value >= -90.0 && value <= 90.0)) {
+            std::string quoted;
+            append_terminal_safe(quoted, level, quoted_characters);
+            return fail("altitudinea '", quoted, "' nu este un numar de grade intre ", -90, " si ",
+                        90, ", cu cel mult o zecimala");
+        }
+        value += 0.0; // −0 is 0
+        if (std::find(read.begin(), read.end(), value) != read.end()) {
+            return fail("altitudinea ", value, " apare de doua ori");
+        }
+        if (read.size() == most_altitude_levels) {
+            return fail("cel mult ", most_altitude_levels, " altitudini");
+        }
+        read.push_back(value);
+    }
+    levels = std::move(read);
+    return accepted();
 }

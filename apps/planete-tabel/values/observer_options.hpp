@@ -3,7 +3,9 @@
 // command line's text.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "apps/planete-tabel/values/parse_result.hpp"
 #include <planete/observer.hpp>
@@ -46,3 +48,13 @@ ParseResult parse_pressure(std::string_view text, double& hpa);
 // Reads the air's temperature, a decimal number from lowest_temperature to
 // highest_temperature °C.
 ParseResult parse_temperature(std::string_view text, double& celsius);
+
+// The most levels that --altitude takes.
+inline constexpr std::size_t most_altitude_levels = 8;
+
+// Reads the levels of --altitude: decimal degrees from −90 to 90 with at most
+// one decimal (the precision of their names in the events), apart by
+// commas, blanks allowed after a comma, each once (−8 and −8.0 are one),
+// at most most_altitude_levels; −0 is 0. On failure the reason, in Romanian,
+// naming the level that is wrong, and levels unchanged.
+ParseResult parse_altitudes(std::string_view text, std::vector<double>& levels);

@@ -14,6 +14,11 @@ POSITION_DTYPE: np.dtype[np.void]
 OBSERVE_DTYPE: np.dtype[np.void]
 PHASE_DTYPE: np.dtype[np.void]
 EVENT_DTYPE: np.dtype[np.void]
+LEVEL_KINDS: tuple[str, ...]
+ALTITUDE_EVENT_DTYPE: np.dtype[np.void]
+NEXT_KINDS: tuple[str, ...]
+NEXT_EVENT_DTYPE: np.dtype[np.void]
+NEXT_EVENT_SEARCH_DAYS: int
 ALMANAC_KINDS: tuple[str, ...]
 ALMANAC_DTYPE: np.dtype[np.void]
 ALMANAC_PART_DAYS: float
@@ -89,6 +94,21 @@ def day_events(
     height: float = ...,
     pressure: float = ...,
     temperature: float = ...,
+    threads: int | None = ...,
+    errors: _Errors = ...,
+    theory: _Theory = ...,
+    delta_t: float | None = ...,
+    altitudes: Union[Iterable[float], npt.ArrayLike, None] = ...,
+) -> np.ndarray[Any, np.dtype[np.void]]: ...
+def next_event(
+    body: str,
+    after: Union[_Real, _Moments],
+    lat: float,
+    lon: float,
+    height: float = ...,
+    pressure: float = ...,
+    temperature: float = ...,
+    kinds: Union[str, Iterable[str]] = ...,
     threads: int | None = ...,
     errors: _Errors = ...,
     theory: _Theory = ...,

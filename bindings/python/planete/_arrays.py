@@ -49,6 +49,11 @@ __all__ = [
     "OBSERVE_DTYPE",
     "PHASE_DTYPE",
     "EVENT_DTYPE",
+    "LEVEL_KINDS",
+    "ALTITUDE_EVENT_DTYPE",
+    "NEXT_KINDS",
+    "NEXT_EVENT_DTYPE",
+    "NEXT_EVENT_SEARCH_DAYS",
     "ALMANAC_KINDS",
     "ALMANAC_DTYPE",
     "ALMANAC_PART_DAYS",
@@ -64,6 +69,7 @@ __all__ = [
     "observe",
     "phases",
     "day_events",
+    "next_event",
     "almanac",
     "refraction",
     "delta_t",
@@ -87,6 +93,17 @@ EVENT_KINDS = (
     "fault",
 )
 
+#: The ``kind`` of a ``day_events`` row of an altitude level (``altitudes=``):
+#: the body rising through it, sinking through it, or the level not crossed
+#: on the day, the body above or below it all day; the row's
+#: ``level_degrees`` names the level.
+LEVEL_KINDS = ("ascent", "descent", "always_above_level", "always_below_level")
+#: The kinds of ``next_event``: the events of a day, rise, transit and set
+#: of every body, the Sun's dawns and dusks.
+NEXT_KINDS = tuple(_NAMES["event_kinds"])
+#: How far ``next_event`` looks: this many days after each instant.
+NEXT_EVENT_SEARCH_DAYS = int(_planete.next_event_search_days)
+
 #: The ``kind`` of an ``almanac`` row, in the library's order (the codes of
 #: ``AlmanacKind``), then a part of the span stopped by a floating fault.
 ALMANAC_KINDS = (*_NAMES["almanac_kinds"], "fault")
@@ -94,6 +111,8 @@ if (
     len(EVENT_KINDS) != _planete.fault_kind + 1
     or EVENT_KINDS[_planete.first_state_kind] != "always_above_horizon"
     or len(ALMANAC_KINDS) != _planete.almanac_fault_kind + 1
+    or _planete.first_level_kind != len(EVENT_KINDS)
+    or len(NEXT_KINDS) != _planete.event_kind_count
 ):
     raise ImportError("planete: the extension's kinds do not match the package's")
 #: The library searches a span in parts of this many days, on a grid of
@@ -138,21 +157,29 @@ OBSERVE_DTYPE = _dtype(_LAYOUTS["observe"])
 #: (9 bodies), moon_phase_angle_degrees and the fault fields.
 PHASE_DTYPE = _dtype(_LAYOUTS["phases"])
 _RAW_EVENT_DTYPE = _dtype(_LAYOUTS["events"])
+# The last fields of an event's row: where it is seen, its instant, its fault.
+_EVENT_TAIL = [
+    ("azimuth_degrees", "f8"),
+    ("altitude_degrees", "f8"),
+    ("jd", "f8"),
+    ("fault", "i4"),
+    ("fault_routine", "u2"),
+    ("fault_step", "u2"),
+]
 #: ``day_events``: one row per event or state, fields that pandas takes as columns.
 EVENT_DTYPE = _np.dtype(
-    [
-        ("day", "M8[D]"),
-        ("body", "U7"),
-        ("kind", "U20"),
-        ("ut", "M8[s]"),
-        ("local_time", "M8[s]"),
-        ("azimuth_degrees", "f8"),
-        ("altitude_degrees", "f8"),
-        ("jd", "f8"),
-        ("fault", "i4"),
-        ("fault_routine", "u2"),
-        ("fault_step", "u2"),
-    ]
+    [("day", "M8[D]"), ("body", "U7"), ("kind", "U20"), ("ut", "M8[s]"), ("local_time", "M8[s]"), *_EVENT_TAIL]
+)
+
+#: ``day_events`` with ``altitudes=``: the fields of ``EVENT_DTYPE`` and
+#: ``level_degrees``, the altitude level of a row of ``LEVEL_KINDS`` (NaN on
+#: the other rows).
+ALTITUDE_EVENT_DTYPE = _np.dtype([*EVENT_DTYPE.descr, ("level_degrees", "f8")])
+
+_RAW_NEXT_DTYPE = _dtype(_LAYOUTS["next"])
+#: ``next_event``: one row per instant and kind.
+NEXT_EVENT_DTYPE = _np.dtype(
+    [("body", "U7"), ("kind", "U20"), ("found", "?"), ("state", "U12"), ("ut", "M8[s]"), *_EVENT_TAIL]
 )
 
 _RAW_ALMANAC_DTYPE = _dtype(_LAYOUTS["almanac"])
@@ -855,6 +882,7 @@ def day_events(
     errors="mark",
     theory="program",
     delta_t=None,
+    altitudes=None,
 ):
     """The events of local days at one place: planete-tabel --evenimente.
 
@@ -894,10 +922,25 @@ def day_events(
     places are the apparent ones with the apparent sidereal time and the
     Moon at its ELP distance, and a day outside its years (1000 to 3000)
     is a ``fault`` row of 201 (``errors="raise"``: a ``ValueError``).
+
+    altitudes: levels, degrees from -90 to 90, each once (planete-tabel
+    --altitude): each body's crossings of each level join the day's rows
+    in time order, of kind ``ascent`` (rising through it) or ``descent``
+    (sinking through it), and a level not crossed on the day gives, after
+    the day's states, ``always_above_level`` or ``always_below_level``; the
+    result is then of ``ALTITUDE_EVENT_DTYPE``, whose ``level_degrees``
+    names the level of those rows. A level is the apparent altitude of the
+    body's centre, topocentric, with the refraction of pressure and
+    temperature (pressure 0: the geometric altitude; from -6 degrees down
+    the two are one), the Moon's centre too. The twilights are the Sun's
+    centre at geometric -6, -12 and -18 degrees: those levels give their
+    instants again. Against python3-ephem's next_rising and next_setting
+    with its horizon at the level: docs/ACCURACY.md.
     """
     errors = _errors(errors)
     threads = _threads(threads)
     code, seconds, _ = _theory(theory, delta_t)
+    levels = None if altitudes is None else _altitude_levels(altitudes)
     dates = _days(days)
     for name, value in (("lat", lat), ("lon", lon), ("height", height), ("pressure", pressure), ("temperature", temperature)):
         if _np.ndim(value) != 0:
@@ -917,6 +960,7 @@ def day_events(
         lambda count: _np.empty(count, dtype=_RAW_EVENT_DTYPE),
         code,
         seconds,
+        [] if levels is None else levels,
     )
     if errors == "raise":
         faulted = _np.flatnonzero(raw["fault"])
@@ -930,12 +974,119 @@ def day_events(
             raise FloatingFault(
                 raw["fault"][i], raw["fault_routine"][i], raw["fault_step"][i], int(raw["day_index"][i]), str(raw["day"][i])
             )
-    rows = _np.empty(raw.size, dtype=EVENT_DTYPE)
+    rows = _np.empty(raw.size, dtype=EVENT_DTYPE if levels is None else ALTITUDE_EVENT_DTYPE)
     for name in ("day", "ut", "local_time", "azimuth_degrees", "altitude_degrees", "jd", "fault", "fault_routine", "fault_step"):
         rows[name] = raw[name]
     rows["body"] = _np.array(("",) + BODIES)[raw["body"]]
-    rows["kind"] = _np.array(EVENT_KINDS)[raw["kind"]]
+    rows["kind"] = _np.array(EVENT_KINDS + LEVEL_KINDS)[raw["kind"]]
+    if levels is not None:
+        rows["level_degrees"] = raw["level_degrees"]
     return rows
+
+
+def _altitude_levels(altitudes):
+    """The levels of ``altitudes=``: a list of floats from -90 to 90, each once."""
+    array = _real("altitudes", altitudes)
+    if array.ndim > 1:
+        raise ValueError(f"altitudes: a sequence of levels expected, got an array of shape {array.shape}")
+    levels = [float(v) + 0.0 for v in array.reshape(-1)]
+    for i, level in enumerate(levels):
+        if not -90.0 <= level <= 90.0:
+            raise ValueError(f"altitudes: level {i} ({level!r}) must be a finite number of degrees from -90 to 90")
+        if level in levels[:i]:
+            raise ValueError(f"altitudes: the level {level!r} is given twice")
+    return levels
+
+
+def next_event(
+    body,
+    after,
+    lat,
+    lon,
+    height=0.0,
+    pressure=_PRESSURE,
+    temperature=_TEMPERATURE,
+    kinds=("rise", "transit", "set"),
+    threads=None,
+    errors="mark",
+    theory="program",
+    delta_t=None,
+):
+    """The next rising, transit and setting of a body after instants.
+
+    body: a name of ``BODIES``; after: instants (Julian dates of UT or
+    moments, as for ``positions``), any shape; lat, lon, height: one place,
+    as for ``day_events``; pressure and temperature: the air of a transit's
+    ``altitude_degrees``. kinds: names of ``NEXT_KINDS`` (the Sun's dawns
+    and dusks for the Sun only), default rise, transit and set.
+
+    Returns a structured array of shape ``after.shape + (len(kinds),)``
+    (``NEXT_EVENT_DTYPE``): ``body``, ``kind``, ``found``; the first event
+    of the kind more than a second after the instant (so that an event's
+    own instant gives the next one): ``ut`` (rounded to the second),
+    ``jd``, ``azimuth_degrees``, ``altitude_degrees`` (at a transit, the
+    apparent altitude; NaN otherwise), with the levels and the search of
+    ``day_events`` (planete-tabel --next). None within
+    ``NEXT_EVENT_SEARCH_DAYS`` days (near the poles): ``found`` False, NaT
+    and NaN, and ``state`` ``always_above`` or ``always_below``, the side
+    of the level the body kept on the last day searched.
+
+    A search stopped by a floating fault is a row with its ``fault``
+    fields (``errors="raise"``: ``FloatingFault``); under the precise
+    theory one that reaches a day outside its years (1000 to 3000) is a
+    fault row of 201 (``errors="raise"``: a ``ValueError``).
+    """
+    errors = _errors(errors)
+    threads = _threads(threads)
+    code, seconds, _ = _theory(theory, delta_t)
+    if not isinstance(body, str) or body not in BODIES:
+        raise ValueError(f"body must be one of {', '.join(BODIES)}, got {_quoted(body)}")
+    if isinstance(kinds, str):
+        kinds = (kinds,)
+    kinds = list(kinds)
+    for kind in kinds:
+        if not isinstance(kind, str) or kind not in NEXT_KINDS:
+            raise ValueError(f"kinds: each one of {', '.join(NEXT_KINDS)}, got {_quoted(kind)}")
+        if NEXT_KINDS.index(kind) > NEXT_KINDS.index("set") and body != "sun":
+            raise ValueError(f"kinds: {kind!r} is the Sun's")
+    if not kinds:
+        raise ValueError("kinds: at least one kind expected")
+    for name, value in (("lat", lat), ("lon", lon), ("height", height), ("pressure", pressure), ("temperature", temperature)):
+        if _np.ndim(value) != 0:
+            raise ValueError(f"{name}: next_event takes one place (scalars)")
+    place = [float(v) for v in _checked_place((lat, lon, height, pressure, temperature))]
+    days = _instants(after)
+    flat = _flat(days, _np.float64)
+    raw = _np.empty(flat.size * len(kinds), dtype=_RAW_NEXT_DTYPE)
+    _planete.next_event(
+        flat,
+        BODIES.index(body) + 1,
+        [NEXT_KINDS.index(kind) for kind in kinds],
+        *place,
+        raw,
+        threads,
+        code,
+        seconds,
+    )
+    if errors == "raise":
+        faulted = _np.flatnonzero(raw["fault"])
+        if faulted.size:
+            i = int(faulted[0])
+            index = _element(i // len(kinds), days.shape)
+            if raw["fault"][i] == _REFUSED:
+                raise ValueError(
+                    f"after (element {index}): the search reaches beyond the precise theory's range (the years 1000 to 3000)"
+                )
+            raise FloatingFault(raw["fault"][i], raw["fault_routine"][i], raw["fault_step"][i], index, float(flat[i // len(kinds)]))
+    rows = _np.empty(raw.size, dtype=NEXT_EVENT_DTYPE)
+    for name in ("ut", "azimuth_degrees", "altitude_degrees", "jd", "fault", "fault_routine", "fault_step"):
+        rows[name] = raw[name]
+    rows["body"] = body
+    rows["kind"] = _np.array(NEXT_KINDS)[raw["kind"]]
+    rows["found"] = ~_np.isnan(raw["jd"])
+    rows["state"] = _np.array(("", "always_above", "always_below"))[raw["state"]]
+    rows["state"][rows["found"] | (raw["fault"] != 0)] = ""
+    return rows.reshape(days.shape + (len(kinds),))
 
 
 def _span_end(name, value):

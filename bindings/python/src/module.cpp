@@ -2,6 +2,7 @@
 // function takes flat, contiguous numpy arrays that the package has already
 // checked and broadcast, releases the interpreter's lock and fills a result
 // array whose records are the structs of rows.hpp.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -321,20 +322,66 @@ std::int64_t local_second(double jd, double day_start) {
                : static_cast<std::int64_t>(rounded);
 }
 
+// One crossing of an altitude level, or one level not crossed.
+struct LevelRecord {
+    Body body;
+    std::size_t level; // the index of its altitude
+    planete::LevelCrossing crossing;
+    planete::DayState state; // crosses on a crossing
+};
+
 struct DayResult {
     planete::DayEvents events;
     planete::Status status;
+    // The altitudes' crossings in time order (a body's before the next
+    // body's at one instant), then the levels not crossed by level and body.
+    std::vector<LevelRecord> levels;
 };
+
+// The crossings of the altitudes by the nine bodies over the day from
+// start, into day.levels; day.status the first refusal or fault.
+void day_levels_of(DayResult& day, JulianDate start, const planete::TheoryChoice& choice,
+                   const planete::ObserverPlace& place, const planete::Atmosphere& atmosphere,
+                   const std::vector<double>& altitudes) {
+    std::vector<planete::LevelCrossings> found(altitudes.size());
+    std::vector<LevelRecord> states;
+    for (const Body body : planete::all_bodies) {
+        day.status =
+            planete::altitude_crossings(body, start, choice, place, atmosphere, altitudes, found);
+        if (!day.status.ok()) {
+            return;
+        }
+        for (std::size_t l = 0; l < found.size(); ++l) {
+            for (int k = 0; k < found[l].count; ++k) {
+                day.levels.push_back(LevelRecord{body, l,
+                                                 found[l].crossing[static_cast<std::size_t>(k)],
+                                                 planete::DayState::crosses});
+            }
+            if (found[l].state != planete::DayState::crosses) {
+                states.push_back(LevelRecord{body, l, {}, found[l].state});
+            }
+        }
+    }
+    std::stable_sort(day.levels.begin(), day.levels.end(),
+                     [](const LevelRecord& a, const LevelRecord& b) {
+                         return a.crossing.time.days < b.crossing.time.days;
+                     });
+    std::stable_sort(states.begin(), states.end(),
+                     [](const LevelRecord& a, const LevelRecord& b) { return a.level < b.level; });
+    day.levels.insert(day.levels.end(), states.begin(), states.end());
+}
 
 // Rows of one computed day: its events in time order, then its levels not
 // crossed (the horizon of each body, then the Sun's twilights); a fault row
 // alone for a day stopped by a fault.
 std::size_t day_rows(const DayResult& day, std::int64_t day_number, int offset_minutes,
-                     const planete::Atmosphere& atmosphere, std::int32_t day_index, EventRow* out) {
+                     const planete::Atmosphere& atmosphere, const std::vector<double>& altitudes,
+                     std::int32_t day_index, EventRow* out) {
     EventRow base{};
     base.jd = nan;
     base.azimuth_degrees = nan;
     base.altitude_degrees = nan;
+    base.level_degrees = nan;
     base.day = day_number - epoch_day_number;
     base.ut = not_a_time;
     base.local_time = not_a_time;
@@ -355,8 +402,31 @@ std::size_t day_rows(const DayResult& day, std::int64_t day_number, int offset_m
     }
     const double day_start = static_cast<double>(day_number) - 0.5 - offset_minutes / 1440.0;
     const std::int64_t day_seconds = base.day * seconds_per_day;
+    const auto timed = [&](EventRow row, double jd) {
+        row.jd = jd;
+        const std::int64_t local = local_second(jd, day_start);
+        row.local_time = day_seconds + local;
+        row.ut = row.local_time - std::int64_t{offset_minutes} * 60;
+        put(row);
+    };
+    std::size_t next_level = 0;
+    const auto crossings_until = [&](double jd) {
+        for (; next_level < day.levels.size() &&
+               day.levels[next_level].state == planete::DayState::crosses &&
+               day.levels[next_level].crossing.time.days < jd;
+             ++next_level) {
+            const LevelRecord& level = day.levels[next_level];
+            EventRow row = base;
+            row.body = static_cast<std::int32_t>(level.body);
+            row.kind = first_level_kind + (level.crossing.upward ? 0 : 1);
+            row.azimuth_degrees = level.crossing.azimuth;
+            row.level_degrees = altitudes[level.level];
+            timed(row, level.crossing.time.days);
+        }
+    };
     for (int i = 0; i < day.events.count; ++i) {
         const planete::SkyEvent& event = day.events.events[static_cast<std::size_t>(i)];
+        crossings_until(event.time.days);
         EventRow row = base;
         row.body = static_cast<std::int32_t>(event.body);
         row.kind = static_cast<std::int32_t>(event.kind);
@@ -365,11 +435,9 @@ std::size_t day_rows(const DayResult& day, std::int64_t day_number, int offset_m
         if (event.kind == planete::EventKind::transit) {
             row.altitude_degrees = event.altitude + planete::refraction(event.altitude, atmosphere);
         }
-        const std::int64_t local = local_second(event.time.days, day_start);
-        row.local_time = day_seconds + local;
-        row.ut = row.local_time - std::int64_t{offset_minutes} * 60;
-        put(row);
+        timed(row, event.time.days);
     }
+    crossings_until(std::numeric_limits<double>::infinity());
     const auto state = [&](Body body, int level, planete::DayState s) {
         if (s != planete::DayState::crosses) {
             EventRow row = base;
@@ -385,6 +453,14 @@ std::size_t day_rows(const DayResult& day, std::int64_t day_number, int offset_m
     for (std::size_t t = 0; t < day.events.twilight.size(); ++t) {
         state(Body::sun, static_cast<int>(t) + 1, day.events.twilight[t]);
     }
+    for (; next_level < day.levels.size(); ++next_level) {
+        const LevelRecord& level = day.levels[next_level];
+        EventRow row = base;
+        row.body = static_cast<std::int32_t>(level.body);
+        row.kind = first_level_kind + (level.state == planete::DayState::always_above ? 2 : 3);
+        row.level_degrees = altitudes[level.level];
+        put(row);
+    }
     return count;
 }
 
@@ -392,7 +468,8 @@ std::size_t day_rows(const DayResult& day, std::int64_t day_number, int offset_m
 // Returns a structured array made by `make_rows(count)` of the package.
 py::array day_events(const Longs& day_numbers, double latitude, double longitude, double height,
                      int offset_minutes, double pressure, double temperature, int threads,
-                     const py::function& make_rows, int theory, double delta_t) {
+                     const py::function& make_rows, int theory, double delta_t,
+                     const std::vector<double>& altitudes) {
     const planete::TheoryChoice choice =
         choice_of(theory, delta_t, static_cast<int>(planete::Frame::apparent));
     const auto count = static_cast<std::size_t>(day_numbers.size());
@@ -410,22 +487,76 @@ py::array day_events(const Longs& day_numbers, double latitude, double longitude
                 const double start =
                     static_cast<double>(numbers[i]) - 0.5 - offset_minutes / 1440.0;
                 days[i].status = planete::day_events({start}, choice, place, days[i].events);
+                if (days[i].status.ok() && !altitudes.empty()) {
+                    day_levels_of(days[i], {start}, choice, place, atmosphere, altitudes);
+                }
             }
         },
         block_days);
     for (std::size_t i = 0; i < count; ++i) {
-        first_row[i + 1] =
-            first_row[i] + day_rows(days[i], numbers[i], offset_minutes, atmosphere, 0, nullptr);
+        first_row[i + 1] = first_row[i] + day_rows(days[i], numbers[i], offset_minutes, atmosphere,
+                                                   altitudes, 0, nullptr);
     }
     py::array out = make_rows(first_row[count]);
     EventRow* rows = rows_of<EventRow>(out, first_row[count]);
     run_interruptible(count, threads, [&](std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) {
-            day_rows(days[i], numbers[i], offset_minutes, atmosphere, static_cast<std::int32_t>(i),
-                     rows + first_row[i]);
+            day_rows(days[i], numbers[i], offset_minutes, atmosphere, altitudes,
+                     static_cast<std::int32_t>(i), rows + first_row[i]);
         }
     });
     return out;
+}
+
+// The first event of each kind after each instant, for one body at one
+// place: rows[i·kinds + k] of after[i] and kinds[k] (EventKind codes).
+void next_event(const Doubles& after, int body, const std::vector<int>& kinds, double latitude,
+                double longitude, double height, double pressure, double temperature,
+                py::array& out, int threads, int theory, double delta_t) {
+    const planete::TheoryChoice choice =
+        choice_of(theory, delta_t, static_cast<int>(planete::Frame::apparent));
+    if (body < 1 || body > bodies) {
+        throw py::value_error("internal: a body code out of range");
+    }
+    const auto count = static_cast<std::size_t>(after.size());
+    const double* instants = after.data();
+    const planete::ObserverPlace place{latitude, longitude, height};
+    const planete::Atmosphere atmosphere{pressure, temperature};
+    NextRow* rows = rows_of<NextRow>(out, count * kinds.size());
+    run_interruptible(
+        count, threads,
+        [&](std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i) {
+                for (std::size_t k = 0; k < kinds.size(); ++k) {
+                    planete::NextEvent next{};
+                    const planete::Status status = planete::next_day_event(
+                        static_cast<Body>(body), static_cast<planete::EventKind>(kinds[k]),
+                        {instants[i]}, choice, place, next);
+                    NextRow row{};
+                    row.jd = nan;
+                    row.azimuth_degrees = nan;
+                    row.altitude_degrees = nan;
+                    row.ut = not_a_time;
+                    row.status = fields_of(status);
+                    row.kind = kinds[k];
+                    row.state = static_cast<std::int32_t>(next.state);
+                    if (status.ok() && next.found) {
+                        row.jd = next.event.time.days;
+                        row.azimuth_degrees = next.event.azimuth;
+                        if (next.event.kind == planete::EventKind::transit) {
+                            row.altitude_degrees =
+                                next.event.altitude +
+                                planete::refraction(next.event.altitude, atmosphere);
+                        }
+                        row.ut =
+                            std::llround((row.jd - static_cast<double>(epoch_day_number) + 0.5) *
+                                         static_cast<double>(seconds_per_day));
+                    }
+                    rows[i * kinds.size() + k] = row;
+                }
+            }
+        },
+        4);
 }
 
 AlmanacRow almanac_row(const planete::AlmanacEvent& event) {
@@ -649,6 +780,7 @@ py::dict layouts() {
     d["phases"] = describe<PhaseRow>(phase_fields);
     d["events"] = describe<EventRow>(event_fields);
     d["almanac"] = describe<AlmanacRow>(almanac_fields);
+    d["next"] = describe<NextRow>(next_fields);
     return d;
 }
 
@@ -709,6 +841,9 @@ PYBIND11_MODULE(_planete, m) {
     m.attr("planet_count") = planets;
     m.attr("first_state_kind") = first_state_kind;
     m.attr("fault_kind") = fault_kind;
+    m.attr("first_level_kind") = first_level_kind;
+    m.attr("event_kind_count") = planete::event_kind_count;
+    m.attr("next_event_search_days") = planete::next_event_search_days;
     m.attr("almanac_fault_kind") = almanac_fault_kind;
     m.def("layouts", &layouts);
     m.def("names", &names);
@@ -728,6 +863,10 @@ PYBIND11_MODULE(_planete, m) {
     m.def("day_events", &day_events, py::arg("day_numbers"), py::arg("latitude"),
           py::arg("longitude"), py::arg("height"), py::arg("offset_minutes"), py::arg("pressure"),
           py::arg("temperature"), py::arg("threads"), py::arg("make_rows"), py::arg("theory") = 0,
+          py::arg("delta_t") = planete_python::nan, py::arg("altitudes") = std::vector<double>{});
+    m.def("next_event", &next_event, py::arg("after"), py::arg("body"), py::arg("kinds"),
+          py::arg("latitude"), py::arg("longitude"), py::arg("height"), py::arg("pressure"),
+          py::arg("temperature"), py::arg("out"), py::arg("threads"), py::arg("theory") = 0,
           py::arg("delta_t") = planete_python::nan);
     m.def("refraction", &refraction);
     m.def("delta_t", &delta_t);

@@ -58,6 +58,7 @@ struct EventRow {
     double jd;               // the event's instant, UT (NaN for a state)
     double azimuth_degrees;  // NaN for a state
     double altitude_degrees; // apparent, at a transit only; else NaN
+    double level_degrees;    // the altitude level of a crossing or its state; else NaN
     std::int64_t day;        // the local day, days
     std::int64_t ut;         // the event rounded to the second, seconds of UT
     std::int64_t local_time; // the same second on the local clock
@@ -73,6 +74,21 @@ struct EventRow {
 inline constexpr int day_levels = 1 + static_cast<int>(planete::twilight_altitudes.size());
 inline constexpr int first_state_kind = planete::event_kind_count; // + 2·level + (below ? 1 : 0)
 inline constexpr int fault_kind = first_state_kind + 2 * day_levels;
+// Then the altitude levels' kinds: a crossing up, down, a level not crossed
+// (the body above it, below it).
+inline constexpr int first_level_kind = fault_kind + 1;
+inline constexpr int level_kind_count = 4;
+
+// next_event: the first event of one kind after one instant.
+struct NextRow {
+    double jd;               // the event's instant, UT; NaN when none or on a fault
+    double azimuth_degrees;  // NaN when none
+    double altitude_degrees; // apparent, at a transit only; else NaN
+    std::int64_t ut;         // the event rounded to the second, seconds of UT since 1970
+    FaultFields status;      // of the search
+    std::int32_t kind;       // EventKind
+    std::int32_t state;      // DayState: 0 found, 1 above, 2 below the level all the search
+};
 
 // almanac: one event, or one part of the span stopped by a fault.
 inline constexpr int lunar_contacts = 6;
@@ -192,10 +208,11 @@ inline constexpr auto phase_fields =
            status_fields(offsetof(PhaseRow, status)));
 
 inline constexpr auto event_fields =
-    joined(std::array<Field, 9>{{
+    joined(std::array<Field, 10>{{
                PLANETE_ROW_FIELD(EventRow, jd, "f8", 0),
                PLANETE_ROW_FIELD(EventRow, azimuth_degrees, "f8", 0),
                PLANETE_ROW_FIELD(EventRow, altitude_degrees, "f8", 0),
+               PLANETE_ROW_FIELD(EventRow, level_degrees, "f8", 0),
                PLANETE_ROW_FIELD(EventRow, day, "M8[D]", 0),
                PLANETE_ROW_FIELD(EventRow, ut, "M8[s]", 0),
                PLANETE_ROW_FIELD(EventRow, local_time, "M8[s]", 0),
@@ -220,6 +237,17 @@ inline constexpr auto almanac_fields =
            }},
            status_fields(offsetof(AlmanacRow, status)));
 
+inline constexpr auto next_fields =
+    joined(std::array<Field, 6>{{
+               PLANETE_ROW_FIELD(NextRow, jd, "f8", 0),
+               PLANETE_ROW_FIELD(NextRow, azimuth_degrees, "f8", 0),
+               PLANETE_ROW_FIELD(NextRow, altitude_degrees, "f8", 0),
+               PLANETE_ROW_FIELD(NextRow, ut, "M8[s]", 0),
+               PLANETE_ROW_FIELD(NextRow, kind, "i4", 0),
+               PLANETE_ROW_FIELD(NextRow, state, "i4", 0),
+           }},
+           status_fields(offsetof(NextRow, status)));
+
 #undef PLANETE_ROW_FIELD
 
 static_assert(fields_hold<PositionRow>(position_fields));
@@ -227,5 +255,6 @@ static_assert(fields_hold<ObserveRow>(observe_fields));
 static_assert(fields_hold<PhaseRow>(phase_fields));
 static_assert(fields_hold<EventRow>(event_fields));
 static_assert(fields_hold<AlmanacRow>(almanac_fields));
+static_assert(fields_hold<NextRow>(next_fields));
 
 } // namespace planete_python
