@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "apps/planete-tabel/modes/zone_days.hpp"
 #include "apps/planete-tabel/run/table_writer.hpp"
 #include "apps/planete-tabel/text/body_names.hpp"
 #include "apps/planete-tabel/text/number_text.hpp"
@@ -84,6 +85,9 @@ struct EventRow {
     const planete::SkyEvent* event; // null for a state
 };
 
+// The width of a local time with a zone's abbreviation: "03:30:00 EEST".
+constexpr int zone_time_width = 13;
+
 constexpr const char* text_heading_format = "%-10s  %-8s  %-16s  %-19s  %-8s  %8s\n";
 
 // Room for the kind of a row in text; a culmination's holds its altitude
@@ -99,17 +103,27 @@ void write_row(std::string& out, const EventDays& days, const EventRow& row, std
     const bool csv = days.format == OutputFormat::csv;
     if (row.event == nullptr) {
         if (csv) {
-            append_format(out, "%s,%s,%s,,,,\n", row.date, name.column, row.kind->csv);
+            append_format(out, days.clock.named() ? "%s,%s,%s,,,,,\n" : "%s,%s,%s,,,,\n", row.date,
+                          name.column, row.kind->csv);
         } else {
             append_format(out, "%-10s  %-8s  %s\n", row.date, name.label, row.kind->text);
         }
         return;
     }
-    const EventTime time = event_time(row.event->time, day, days.offset_minutes);
+    char mark[zone_mark_size] = "";
+    const bool zone = days.clock.named();
+    const EventTime time = zone ? zone_event_time(row.event->time, day, days.clock, mark)
+                                : event_time(row.event->time, day, days.offset_minutes);
     char ut[instant_text_size];
     const int ut_length = static_cast<int>(format_instant(Instant{true, time.ut, 0.0}, ut));
-    char local[time_of_day_size];
-    format_time_of_day(time.local_second, local);
+    // With a zone, its abbreviation after the time: in CSV its own field.
+    char local[time_of_day_size + zone_mark_size];
+    format_time_of_day(time.local_second,
+                       std::span<char, time_of_day_size>(local, time_of_day_size));
+    if (zone) {
+        std::snprintf(local + time_of_day_size - 1, zone_mark_size + 1, "%c%s", csv ? ',' : ' ',
+                      mark);
+    }
     // A culmination carries its altitude, apparent as in the table.
     const bool transit = row.event->kind == EventKind::transit;
     const double altitude =
@@ -130,8 +144,8 @@ void write_row(std::string& out, const EventDays& days, const EventRow& row, std
         } else {
             std::snprintf(kind, sizeof kind, "%s", row.kind->text);
         }
-        append_format(out, "%-10s  %-8s  %-16s  %-19.*s  %-8s  %8.3f\n", row.date, name.label, kind,
-                      ut_length, ut, local, row.event->azimuth);
+        append_format(out, "%-10s  %-8s  %-16s  %-19.*s  %-*s  %8.3f\n", row.date, name.label, kind,
+                      ut_length, ut, zone ? zone_time_width : 8, local, row.event->azimuth);
     }
 }
 
@@ -184,10 +198,19 @@ void write_events_csv_header(std::string& out) {
     out += "data,corp,eveniment,ut,ora_locala,azimut_grd,alt_grd\n";
 }
 
-std::string events_heading(OutputFormat format, const planete::TheoryChoice& theory) {
+std::string events_heading(OutputFormat format, const planete::TheoryChoice& theory,
+                           const LocalClock& clock) {
     std::string out;
     if (format == OutputFormat::csv) {
-        write_events_csv_header(out);
+        if (clock.named()) {
+            out += "data,corp,eveniment,ut,ora_locala,fus,azimut_grd,alt_grd\n";
+        } else {
+            write_events_csv_header(out);
+        }
+    } else if (clock.named()) {
+        out = theory_heading(theory) + zone_heading(clock);
+        append_format(out, "%-10s  %-8s  %-16s  %-19s  %-*s  %8s\n", "data", "corp", "eveniment",
+                      "UT", zone_time_width, "locala", "azimut");
     } else {
         out = theory_heading(theory);
         append_format(out, text_heading_format, "data", "corp", "eveniment", "UT", "locala",
@@ -203,8 +226,11 @@ void compute_event_days(const EventDays& days, const Task& task, BlockOutput& ou
         char date[date_text_size];
         *put_date(date, planete::civil_date(n)) = '\0';
         DayEvents events{};
-        const planete::Status status = planete::day_events(
-            local_day_start(n, days.offset_minutes), days.theory, days.observer.place, events);
+        const planete::Status status =
+            days.clock.named()
+                ? zone_day_events(days.clock, n, days.theory, days.observer.place, events)
+                : planete::day_events(local_day_start(n, days.offset_minutes), days.theory,
+                                      days.observer.place, events);
         std::string message;
         if (status.fault == planete::FaultNumber::argument_refused) {
             // The one argument refused: the precise theory's day beyond its
