@@ -15,15 +15,6 @@
 namespace {
 
 constexpr std::int64_t micro = planete::microseconds_per_second;
-// The day number of 1970 January 1, the epoch of the date library's clock.
-constexpr std::int64_t epoch_seconds = 2440588 * planete::seconds_per_day;
-
-// The second of the date library's clock that holds the instant count.
-std::int64_t epoch_second(std::int64_t count) {
-    const std::int64_t second = count / micro - (count % micro < 0 ? 1 : 0);
-    return second - epoch_seconds;
-}
-
 char* put_two(char* out, std::int64_t value) {
     *out++ = static_cast<char>('0' + value / 10 % 10);
     *out++ = static_cast<char>('0' + value % 10);
@@ -73,6 +64,14 @@ struct ZoneRules {
 };
 
 namespace {
+
+// The day number of 1970 January 1, the epoch of the date library's clock.
+constexpr std::int64_t epoch_seconds = 2440588 * planete::seconds_per_day;
+
+// The second of the date library's clock that holds the instant count.
+std::int64_t epoch_second(std::int64_t count) {
+    return planete::floor_div(count, micro) - epoch_seconds;
+}
 
 // The zones opened by the run; they stay until it ends.
 std::deque<ZoneRules>& opened_zones() {
