@@ -69,6 +69,19 @@ void settle_states(const DayEvents& searched, DayEvents& kept) {
     }
 }
 
+// The start of the 24 hours searched for the day number n from the instant
+// start (its day's local midnight, or the one before the next midnight): as
+// the fixed offset of whole minutes that it is (local_day_start, so that a
+// day of a zone is searched as that day at its offset, to the bit), else
+// the instant itself.
+JulianDate searched_start(std::int64_t n, std::int64_t start) {
+    const std::int64_t offset = n * planete::microseconds_per_day - start;
+    if (offset % planete::microseconds_per_minute == 0) {
+        return local_day_start(n, static_cast<int>(offset / planete::microseconds_per_minute));
+    }
+    return count_julian_date(start);
+}
+
 } // namespace
 
 planete::Status zone_day_events(const LocalClock& clock, std::int64_t n,
@@ -76,7 +89,7 @@ planete::Status zone_day_events(const LocalClock& clock, std::int64_t n,
                                 const planete::ObserverPlace& place, DayEvents& events) {
     const std::int64_t start = clock.day_start(n);
     const std::int64_t end = clock.day_start(n + 1);
-    const JulianDate first = count_julian_date(start);
+    const JulianDate first = searched_start(n, start);
     const JulianDate last = count_julian_date(end);
     DayEvents searched{};
     planete::Status status = planete::day_events(first, theory, place, searched);
@@ -98,7 +111,8 @@ planete::Status zone_day_events(const LocalClock& clock, std::int64_t n,
     }
     // The hours after the first 24: from the day that ends with this one.
     DayEvents later{};
-    status = planete::day_events(JulianDate{last.days - 1.0}, theory, place, later);
+    status = planete::day_events(searched_start(n, end - planete::microseconds_per_day), theory,
+                                 place, later);
     if (!status.ok()) {
         return status;
     }

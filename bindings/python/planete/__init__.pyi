@@ -1,5 +1,6 @@
 # Types of the planete package, for editors and type checkers.
 import datetime
+import zoneinfo
 from typing import Any, Iterable, Literal, Union
 
 import numpy as np
@@ -85,7 +86,7 @@ def day_events(
     days: npt.ArrayLike,
     lat: float,
     lon: float,
-    utc_offset: Union[float, datetime.timedelta, np.timedelta64] = ...,
+    utc_offset: Union[float, datetime.timedelta, np.timedelta64, None] = ...,
     height: float = ...,
     pressure: float = ...,
     temperature: float = ...,
@@ -93,6 +94,7 @@ def day_events(
     errors: _Errors = ...,
     theory: _Theory = ...,
     delta_t: float | None = ...,
+    tz: Union[str, zoneinfo.ZoneInfo, None] = ...,
 ) -> np.ndarray[Any, np.dtype[np.void]]: ...
 def almanac(
     start: _Instant,

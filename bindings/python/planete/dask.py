@@ -32,7 +32,7 @@ import dask.dataframe as _dd
 import numpy as _np
 from dask import delayed as _delayed
 
-from . import _arrays
+from . import _arrays, _zones
 from ._frames import to_frame as _to_frame
 
 __all__ = ["positions", "observe", "phases", "day_events", "almanac"]
@@ -123,7 +123,7 @@ def day_events(
     days,
     lat,
     lon,
-    utc_offset=0,
+    utc_offset=None,
     height=0.0,
     pressure=_arrays._PRESSURE,
     temperature=_arrays._TEMPERATURE,
@@ -131,6 +131,7 @@ def day_events(
     errors="mark",
     theory="program",
     delta_t=None,
+    tz=None,
 ):
     """``planete.day_events`` over a Dask array of days: a Dask DataFrame of
     the events, one partition per chunk of days, in the order of the days,
@@ -138,6 +139,7 @@ def day_events(
     ``ut`` and ``local_time`` period[S]: any year of the library)."""
 
     _arrays._theory(theory, delta_t)
+    _zones.clock(utc_offset, tz)
 
     def chunk(block):
         return _to_frame(
@@ -153,6 +155,7 @@ def day_events(
                 errors=errors,
                 theory=theory,
                 delta_t=delta_t,
+                tz=tz,
             )
         )
 
