@@ -509,8 +509,10 @@ and
 .B \-\-almanac
 run from a local midnight to the next, 23 or 25 hours on the days of a
 change.
-The system's files give the changes up to 2037; after that the zone keeps
-the offset of its last change (standard time).
+The system's files list the changes up to 2037; the years after follow the
+rule that ends each file (its POSIX TZ string, RFC 8536), as Python's
+.B zoneinfo
+does.
 The build for Windows has no database: it refuses a zone with a message
 (exit status 2).)roff"},
     {.id = bodies,

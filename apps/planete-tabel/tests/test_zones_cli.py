@@ -59,8 +59,7 @@ class LocalTimes(unittest.TestCase):
                     ut = local.astimezone(UTC)
                 self.assertEqual(ut_of(row["ut"]), ut)
                 # The instant column: the local time with its offset.
-                self.assertEqual(datetime.datetime.fromisoformat(row["instant"]),
-                                 ut.astimezone(BUCHAREST))
+                self.assertEqual(row["instant"], ut.astimezone(BUCHAREST).isoformat())
         self.assertEqual(rows[0]["instant"][-6:], "+02:00")
         self.assertEqual(rows[1]["instant"][-6:], "+03:00")
         self.assertEqual(rows[4]["instant"][-9:], "+01:44:24")
@@ -115,6 +114,45 @@ class LocalTimes(unittest.TestCase):
         # CSV keeps the clock's microseconds.
         _, out, _ = run(["--bodies", "luna", "now"])
         self.assertRegex(out.splitlines()[1], r"^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d+)?,")
+
+
+class AgainstZoneinfo(unittest.TestCase):
+    # North and south, a summer time that is the winter's (Dublin), changes
+    # at midnight (Santiago), offsets of 45 minutes (Chatham), a zone without
+    # summer time now (Tehran).
+    ZONES = ["Europe/Bucharest", "America/New_York", "Australia/Sydney", "Europe/Dublin",
+             "America/Santiago", "Pacific/Chatham", "Asia/Tehran"]
+
+    def test_the_offsets_of_two_centuries_and_the_years_after_the_files_changes(self):
+        # UT instants every 5 days 7 hours; the files list changes to 2037,
+        # the zones' TZ strings give the years after.
+        for name in self.ZONES:
+            zone = ZoneInfo(name)
+            with self.subTest(zone=name):
+                code, out, err = run(["--time-zone", name, "--bodies", "luna", "--from",
+                                      "1900-01-01T00:00Z", "--to", "2100-01-01T00:00Z", "--step",
+                                      "127h"])
+                self.assertEqual((code, err), (0, ""))
+                rows = rows_of(out)
+                self.assertGreater(len(rows), 13000)
+                # As text: aware datetimes of a repeated hour never compare equal.
+                wrong = [r for r in rows if r["instant"] != ut_of(r["ut"]).astimezone(zone).isoformat()]
+                self.assertEqual(wrong[:3], [])
+
+    def test_local_times_of_a_year_after_2037_read_as_fold_0(self):
+        for name in self.ZONES:
+            zone = ZoneInfo(name)
+            with self.subTest(zone=name):
+                start = datetime.datetime(2045, 1, 1)
+                local = [start + datetime.timedelta(minutes=37 * k) for k in range(0, 365 * 24 * 60 // 37)]
+                lines = "".join(t.strftime("%Y-%m-%d %H:%M\n") for t in local).encode()
+                code, out, err = run(["--time-zone", name, "--bodies", "luna"], stdin=lines)
+                self.assertEqual((code, err), (0, ""))
+                uts = [ut_of(r["ut"]) for r in rows_of(out)]
+                self.assertEqual(len(uts), len(local))
+                wrong = [(t, u) for t, u in zip(local, uts)
+                         if t.replace(tzinfo=zone, fold=0).astimezone(UTC) != u]
+                self.assertEqual(wrong[:3], [])
 
 
 class Today(unittest.TestCase):

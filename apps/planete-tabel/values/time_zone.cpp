@@ -1,8 +1,12 @@
 #include "apps/planete-tabel/values/time_zone.hpp"
 
+#include "apps/planete-tabel/values/posix_zone_rule.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 #include <planete/calendar.hpp>
@@ -59,8 +63,14 @@ std::int64_t LocalClock::day_start(std::int64_t n) const noexcept {
 #if !defined(_WIN32)
 
 struct ZoneRules {
-    const date::time_zone* zone;
+    const date::time_zone* zone = nullptr;
     std::string name;
+    // After the last change that the zone's file lists (tail_from, seconds
+    // from 1970), the rule of its TZ string, where the file has one: the
+    // date library reads the changes only.
+    bool has_tail = false;
+    std::int64_t tail_from = 0;
+    PosixZoneRule tail;
 };
 
 namespace {
@@ -83,18 +93,54 @@ date::sys_info info_at(const ZoneRules& rules, std::int64_t ut) {
     return rules.zone->get_info(date::sys_seconds{std::chrono::seconds{epoch_second(ut)}});
 }
 
-std::int64_t zone_offset(const ZoneRules& rules, std::int64_t ut) {
-    return info_at(rules, ut).offset.count();
+bool in_tail(const ZoneRules& rules, std::int64_t second) {
+    return rules.has_tail && second >= rules.tail_from;
 }
 
-// The offset before a change at the local time: the first of the two.
+std::int64_t zone_offset(const ZoneRules& rules, std::int64_t ut) {
+    const std::int64_t second = epoch_second(ut);
+    return in_tail(rules, second) ? posix_offset_at(rules.tail, second)
+                                  : info_at(rules, ut).offset.count();
+}
+
+// The offset before a change at the local time: the first of the two. A
+// day past the file's last change, the rule of its TZ string.
 std::int64_t zone_offset_of_local(const ZoneRules& rules, std::int64_t local) {
-    return rules.zone->get_info(date::local_seconds{std::chrono::seconds{epoch_second(local)}})
+    const std::int64_t second = epoch_second(local);
+    if (in_tail(rules, second - planete::seconds_per_day)) {
+        return second - posix_universal(rules.tail, second);
+    }
+    return rules.zone->get_info(date::local_seconds{std::chrono::seconds{second}})
         .first.offset.count();
 }
 
 std::string zone_abbreviation(const ZoneRules& rules, std::int64_t ut) {
-    return info_at(rules, ut).abbrev;
+    const std::int64_t second = epoch_second(ut);
+    return in_tail(rules, second) ? posix_abbreviation_at(rules.tail, second)
+                                  : info_at(rules, ut).abbrev;
+}
+
+// The zone's TZ string, the last line of its file (RFC 8536: the footer
+// between two line ends), from the database where the date library reads
+// it; and the instant of the file's last change.
+void read_tail(ZoneRules& rules) {
+    std::ifstream file("/usr/share/zoneinfo/" + rules.name, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    if (bytes.size() < 2 || bytes.back() != '\n') {
+        return;
+    }
+    const std::size_t start = bytes.rfind('\n', bytes.size() - 2);
+    if (start == std::string::npos ||
+        !parse_posix_zone_rule(std::string_view(bytes).substr(start + 1, bytes.size() - start - 2),
+                               rules.tail)) {
+        return;
+    }
+    // The information of the year 3000 begins at the last change listed.
+    const date::sys_info last =
+        rules.zone->get_info(date::sys_seconds{std::chrono::seconds{32503680000}});
+    rules.tail_from = last.begin.time_since_epoch().count();
+    rules.has_tail = rules.tail.has_summer;
 }
 
 } // namespace
@@ -107,7 +153,11 @@ ParseResult open_time_zone(std::string_view name, LocalClock& clock) {
         // The zone's file is read at its first use: here, where a failure
         // can still be told.
         (void)zone->get_info(date::sys_seconds{});
-        opened_zones().push_back(ZoneRules{zone, std::string(name)});
+        ZoneRules rules;
+        rules.zone = zone;
+        rules.name = std::string(name);
+        read_tail(rules);
+        opened_zones().push_back(std::move(rules));
     } catch (const std::exception&) {
         return fail("zona orara nu exista in baza de date a sistemului (/usr/share/zoneinfo); "
                     "numele sunt ca Europe/Bucharest sau UTC");
