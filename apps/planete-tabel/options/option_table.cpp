@@ -466,8 +466,10 @@ ships (Debian's
 .BR tzdata ,
 under
 .IR /usr/share/zoneinfo ;
-its version in the output of
-.BR \-\-version ),
+its version, from
+.IR tzdata.zi ,
+on the first line of a text output,
+.RB \(lq "ora locala: Europe/Bucharest (tzdata 2025b)" \(rq),
 instead of
 .BR \-\-utc\-offset ,
 with which it does not go:
@@ -494,7 +496,11 @@ The local times are shown with the zone's abbreviation
 .BR EEST ;
 a zone without letters has its offset,
 .BR \-03 ):
-in text after the local time, in CSV the instant of the table with its
+in text after the local time (the lines of
+.B \-\-events
+and
+.B \-\-almanac
+then reach past 80 columns), in CSV the instant of the table with its
 offset
 .RI ( YYYY \- MM \- DD T hh : mm : ss +HH:MM )
 and a column
