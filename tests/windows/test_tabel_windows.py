@@ -242,6 +242,32 @@ class TabelAgainstLinux(unittest.TestCase):
             with self.subTest(args=args):
                 self.assertEqual(run(WINDOWS, args), run(LINUX, args))
 
+    def test_a_named_zone_is_refused_and_an_offset_or_today_taken(self):
+        # The build for Windows has no zone database: a zone is refused by
+        # name (exit 2, nothing on standard output), where the Linux build
+        # reads it from the system's tzdata; the C runtime's TZ is never read.
+        for args in (["--time-zone", "Europe/Bucharest", "2027-03-28 03:30"],
+                     ["--events", "--loc", "46.77,23.59,360", "--time-zone", "UTC", "--from",
+                      "2027-03-28", "--to", "2027-03-28"]):
+            with self.subTest(args=args):
+                _, linux_err, linux_code = run(LINUX, args)
+                self.assertEqual((linux_code, linux_err), (0, b""))
+                out, err, code = run(WINDOWS, args)
+                zone = args[args.index("--time-zone") + 1]
+                self.assertEqual((code, out), (2, b""))
+                self.assertEqual(err.splitlines()[0],
+                                 f"planete-tabel: {zone}: zonele orare cu nume lipsesc din "
+                                 "versiunea pentru Windows (nu are baza de date IANA); folositi "
+                                 "--utc-offset".encode())
+        # An offset and today: the same rows as the Linux build's.
+        args = ["--almanac", "--fus", "+02:00", "--from", "2027-01-14", "--to", "2027-01-14",
+                "--format", "text"]
+        self.assertEqual(run(WINDOWS, args), run(LINUX, args))
+        args = ["--almanac", "--fus", "+02:00", "--from", "azi", "--to", "today"]
+        windows_out, windows_err, windows_code = run(WINDOWS, args)
+        self.assertEqual((windows_code, windows_err), (0, b""))
+        self.assertEqual(windows_out.splitlines()[0], run(LINUX, args)[0].splitlines()[0])
+
 
 if __name__ == "__main__":
     LINUX, WINDOWS = programs_from_arguments(2)

@@ -134,7 +134,8 @@ constexpr std::array<Contact, 6> contacts = {{
     {"P4", &planete::LunarEclipse::penumbral_end},
 }};
 
-char* put_csv_row(char* out, const AlmanacEvent& event, const AlmanacTime& time) {
+char* put_csv_row(char* out, const AlmanacEvent& event, const AlmanacTime& time,
+                  const AlmanacDays& days) {
     out = put_date(out, time.local_date);
     *out++ = ',';
     out = put_ut(out, time.ut);
@@ -142,6 +143,10 @@ char* put_csv_row(char* out, const AlmanacEvent& event, const AlmanacTime& time)
     out = put_time_of_day(out, time.local_second / 3600, time.local_second / 60 % 60,
                           time.local_second % 60);
     *out++ = ',';
+    if (days.clock.named()) {
+        out = put_text(out, time.mark);
+        *out++ = ',';
+    }
     out = put_text(out, name_of(event.body).column);
     *out++ = ',';
     if (has_other(event)) {
@@ -174,16 +179,33 @@ constexpr int date_width = 10;
 constexpr int bodies_width = 14; // "JUPITER-SATURN"
 constexpr int value_width = 10;  // "359.99 grd", "30.3313 ua"
 
-char* put_text_row(char* out, const AlmanacEvent& event, const AlmanacTime& time) {
+// The width of the local time with a zone's abbreviation: "03:30:00 EEST".
+constexpr int zone_time_width = 13;
+
+char* put_text_row(char* out, const AlmanacEvent& event, const AlmanacTime& time,
+                   const AlmanacDays& days) {
     char date[32];
     *put_date(date, time.local_date) = '\0';
     out = put_left(out, date, date_width);
     *out++ = ' ';
-    out = put_time_of_day(out, time.ut.hour, time.ut.minute,
-                          static_cast<int>(time.ut.microsecond / 1'000'000));
+    if (days.local_time) {
+        out = put_ut(out, time.ut);
+    } else {
+        out = put_time_of_day(out, time.ut.hour, time.ut.minute,
+                              static_cast<int>(time.ut.microsecond / 1'000'000));
+    }
     *out++ = ' ';
-    out = put_time_of_day(out, time.local_second / 3600, time.local_second / 60 % 60,
-                          time.local_second % 60);
+    if (days.clock.named()) {
+        char local[zone_time_width + zone_mark_size];
+        char* end = put_time_of_day(local, time.local_second / 3600, time.local_second / 60 % 60,
+                                    time.local_second % 60);
+        *end++ = ' ';
+        *put_text(end, time.mark) = '\0';
+        out = put_left(out, local, zone_time_width);
+    } else {
+        out = put_time_of_day(out, time.local_second / 3600, time.local_second / 60 % 60,
+                              time.local_second % 60);
+    }
     out = put_text(out, "  ");
     char bodies[32];
     *put_text_bodies(bodies, event) = '\0';
@@ -214,6 +236,11 @@ char* put_text_row(char* out, const AlmanacEvent& event, const AlmanacTime& time
         out = put_text(out, " ");
         out = put_text(out, contact.name);
         *out++ = ' ';
+        if (ut.date.year != time.local_date.year || ut.date.month != time.local_date.month ||
+            ut.date.day != time.local_date.day) {
+            out = put_date(out, ut.date);
+            *out++ = ' ';
+        }
         out =
             put_time_of_day(out, ut.hour, ut.minute, static_cast<int>(ut.microsecond / 1'000'000));
         *out++ = ' ';
@@ -245,8 +272,8 @@ bool days_done(SinkContext& sink, std::int64_t day) {
 
 bool write_event(void* context, const AlmanacEvent& event) {
     auto& sink = *static_cast<SinkContext*>(context);
-    const int offset = sink.input->days.offset_minutes;
-    if (!days_done(sink, almanac_time(event.time, offset).local_day)) {
+    const AlmanacDays& days = sink.input->days;
+    if (!days_done(sink, almanac_time(event.time, days).local_day)) {
         return false;
     }
     // A day of more rows than its room (none is known) hands its rows over
@@ -256,7 +283,7 @@ bool write_event(void* context, const AlmanacEvent& event) {
     }
     sink.rows = sink.rows == almanac_day_rows ? 1 : sink.rows + 1;
     BlockOutput& output = *sink.output;
-    output.row_written(put_almanac_row(output.row_room(), sink.input->format, event, offset));
+    output.row_written(put_almanac_row(output.row_room(), sink.input->format, event, days));
     return true;
 }
 
@@ -269,21 +296,41 @@ const AlmanacKindName& almanac_kind_name(AlmanacKind kind) {
 const char* almanac_value_unit(AlmanacKind kind) { return value_form(kind).unit; }
 
 AlmanacTime almanac_time(JulianDate jd, int offset_minutes) {
+    return almanac_time(jd, AlmanacDays{0, 0, offset_minutes});
+}
+
+AlmanacTime almanac_time(JulianDate jd, const AlmanacDays& days) {
     const std::int64_t ut = seconds_of(jd);
-    const std::int64_t local = ut + std::int64_t{offset_minutes} * 60;
+    const std::int64_t offset =
+        days.clock.named() ? days.clock.offset_seconds(ut * planete::microseconds_per_second)
+                           : std::int64_t{days.offset_minutes} * 60;
+    const std::int64_t local = ut + offset;
     const std::int64_t day = planete::floor_div(local, seconds_per_day);
-    return AlmanacTime{day, planete::civil_date(day),
-                       static_cast<int>(local - day * seconds_per_day), civil_instant(ut)};
+    AlmanacTime time{day,
+                     planete::civil_date(day),
+                     static_cast<int>(local - day * seconds_per_day),
+                     civil_instant(ut),
+                     {}};
+    if (days.clock.named()) {
+        (void)days.clock.mark(ut * planete::microseconds_per_second, time.mark);
+    }
+    return time;
 }
 
 void write_almanac_heading(std::string& out, OutputFormat format) {
+    write_almanac_heading(out, format, AlmanacDays{0, 0, 0});
+}
+
+void write_almanac_heading(std::string& out, OutputFormat format, const AlmanacDays& days) {
     if (format == OutputFormat::csv) {
-        out += "data,ut,ora_locala,corp,corp2,eveniment,valoare,unitate,magnitudine_umbrala,"
+        out += days.clock.named() ? "data,ut,ora_locala,fus," : "data,ut,ora_locala,";
+        out += "corp,corp2,eveniment,valoare,unitate,magnitudine_umbrala,"
                "magnitudine_penumbrala,p1_ut,u1_ut,u2_ut,u3_ut,u4_ut,p4_ut\n";
         return;
     }
-    char line[128];
-    std::snprintf(line, sizeof line, "%-*s %-8s %-8s  %-*s  %-*s  %*s\n", date_width, "data", "UT",
+    char line[160];
+    std::snprintf(line, sizeof line, "%-*s %-*s %-*s  %-*s  %-*s  %*s\n", date_width, "data",
+                  days.local_time ? 19 : 8, "UT", days.clock.named() ? zone_time_width : 8,
                   "locala", bodies_width, "corp", almanac_text_kind_width, "eveniment", value_width,
                   "valoare");
     out += line;
@@ -291,13 +338,21 @@ void write_almanac_heading(std::string& out, OutputFormat format) {
 
 char* put_almanac_row(char* out, OutputFormat format, const AlmanacEvent& event,
                       int offset_minutes) {
-    const AlmanacTime time = almanac_time(event.time, offset_minutes);
-    return format == OutputFormat::csv ? put_csv_row(out, event, time)
-                                       : put_text_row(out, event, time);
+    return put_almanac_row(out, format, event, AlmanacDays{0, 0, offset_minutes});
+}
+
+char* put_almanac_row(char* out, OutputFormat format, const AlmanacEvent& event,
+                      const AlmanacDays& days) {
+    const AlmanacTime time = almanac_time(event.time, days);
+    return format == OutputFormat::csv ? put_csv_row(out, event, time, days)
+                                       : put_text_row(out, event, time, days);
 }
 
 AlmanacSpan almanac_span(const AlmanacDays& days, std::int64_t first, std::int64_t count) {
     const auto start_of = [&days](std::int64_t n) {
+        if (days.clock.named()) {
+            return count_julian_date(days.clock.day_start(n));
+        }
         return JulianDate{static_cast<double>(n) - 0.5 - days.offset_minutes / 1440.0};
     };
     return AlmanacSpan{start_of(days.first + first), start_of(days.first + first + count)};
@@ -319,7 +374,7 @@ AlmanacTask almanac_task(const AlmanacDays& days, AlmanacCut cut, std::int64_t f
             return Border{midnight, days.first + k};
         }
         const JulianDate at = planete::almanac_part_end(midnight, whole.end);
-        return Border{at, almanac_time(at, days.offset_minutes).local_day};
+        return Border{at, almanac_time(at, days).local_day};
     };
     const Border from = border(first);
     const Border to = border(first + count);
@@ -333,18 +388,17 @@ struct SpanDays {
     std::int64_t first;
     std::int64_t last;
 };
-SpanDays span_days(const AlmanacSpan& span, int offset) {
-    const std::int64_t first = almanac_time(span.start, offset).local_day;
+SpanDays span_days(const AlmanacSpan& span, const AlmanacDays& days) {
+    const std::int64_t first = almanac_time(span.start, days).local_day;
     const JulianDate last_second{span.end.days - 1.0 / static_cast<double>(seconds_per_day)};
-    return SpanDays{first, std::max(first, almanac_time(last_second, offset).local_day)};
+    return SpanDays{first, std::max(first, almanac_time(last_second, days).local_day)};
 }
 
 // The span of the task searched again a local day at a time, after the
 // precise theory refused it whole: each day's part of the span is searched
 // apart, and one that is refused too is named.
 void search_day_by_day(const AlmanacInput& input, const AlmanacSpan& span, SinkContext& context) {
-    const int offset = input.days.offset_minutes;
-    const SpanDays days = span_days(span, offset);
+    const SpanDays days = span_days(span, input.days);
     for (std::int64_t day = days.first; day <= days.last; ++day) {
         const AlmanacSpan whole = almanac_span(input.days, day - input.days.first, 1);
         const AlmanacSpan part{JulianDate{std::max(whole.start.days, span.start.days)},
@@ -393,7 +447,7 @@ void compute_almanac_task(const AlmanacInput& input, AlmanacCut cut, const Task&
         (void)days_done(context, part.end_day);
         return;
     }
-    const SpanDays days = span_days(part.span, input.days.offset_minutes);
+    const SpanDays days = span_days(part.span, input.days);
     const std::int64_t first_day = days.first;
     const std::int64_t last_day = days.last;
     char first[32];

@@ -9,6 +9,7 @@
 #include "apps/planete-tabel/modes/output_format.hpp"
 #include "apps/planete-tabel/run/block_scheduler.hpp"
 #include "apps/planete-tabel/values/instant.hpp"
+#include "apps/planete-tabel/values/time_zone.hpp"
 #include <planete/almanac.hpp>
 
 // The name of an almanac kind: in CSV lowercase ASCII with underscores, in
@@ -34,6 +35,9 @@ struct AlmanacTime {
     planete::CivilDate local_date;
     int local_second;          // of the local day, 0 to 86 399
     planete::CivilDateTime ut; // the same second in universal time
+    // The clock's mark at that second (zone_mark_size), empty for a fixed
+    // offset: EET, EEST.
+    char mark[zone_mark_size];
 };
 
 // The instant jd (UT) at offset_minutes from UT.
@@ -69,7 +73,27 @@ struct AlmanacDays {
     std::int64_t first;
     std::int64_t last;
     int offset_minutes;
+    // --time-zone: the local days and times of the zone (the offset then
+    // unused); and whether a local time was asked for (--utc-offset or
+    // --time-zone), which writes the text's UT in full.
+    LocalClock clock = {};
+    bool local_time = false;
 };
+
+// The instant jd (UT) in the local time of the days.
+AlmanacTime almanac_time(planete::JulianDate jd, const AlmanacDays& days);
+
+// put_almanac_row in the local time of the days. Text with a local time:
+// the UT column in full (YYYY-MM-DDTHH:MM:SS), since the row's date is the
+// local one; with a zone the local time followed by the zone's
+// abbreviation. CSV with a zone: a column fus (the abbreviation) after
+// ora_locala. An eclipse's contact on another date than the row's has its
+// date before its time.
+char* put_almanac_row(char* out, OutputFormat format, const planete::AlmanacEvent& event,
+                      const AlmanacDays& days);
+
+// The heading of almanac_heading for the days (with a zone: its column).
+void write_almanac_heading(std::string& out, OutputFormat format, const AlmanacDays& days);
 
 // The span of the local days, UT Julian dates [start, end): from 0h local
 // time of the first day to 0h of the day after the last. An event belongs to

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "apps/planete-tabel/modes/zone_days.hpp"
 #include "apps/planete-tabel/run/table_writer.hpp"
 #include "apps/planete-tabel/text/body_names.hpp"
 #include "apps/planete-tabel/text/number_text.hpp"
@@ -87,6 +88,9 @@ struct EventRow {
     const planete::SkyEvent* event; // null for a state
 };
 
+// The width of a local time with a zone's abbreviation: "03:30:00 EEST".
+constexpr int zone_time_width = 13;
+
 constexpr const char* text_heading_format = "%-10s  %-8s  %-16s  %-19s  %-8s  %8s\n";
 
 // Room for the kind of a row in text; a culmination's holds its altitude
@@ -102,17 +106,27 @@ void write_row(std::string& out, const EventDays& days, const EventRow& row, std
     const bool csv = days.format == OutputFormat::csv;
     if (row.event == nullptr) {
         if (csv) {
-            append_format(out, "%s,%s,%s,,,,\n", row.date, name.column, row.kind->csv);
+            append_format(out, days.clock.named() ? "%s,%s,%s,,,,,\n" : "%s,%s,%s,,,,\n", row.date,
+                          name.column, row.kind->csv);
         } else {
             append_format(out, "%-10s  %-8s  %s\n", row.date, name.label, row.kind->text);
         }
         return;
     }
-    const EventTime time = event_time(row.event->time, day, days.offset_minutes);
+    char mark[zone_mark_size] = "";
+    const bool zone = days.clock.named();
+    const EventTime time = zone ? zone_event_time(row.event->time, day, days.clock, mark)
+                                : event_time(row.event->time, day, days.offset_minutes);
     char ut[instant_text_size];
     const int ut_length = static_cast<int>(format_instant(Instant{true, time.ut, 0.0}, ut));
-    char local[time_of_day_size];
-    format_time_of_day(time.local_second, local);
+    // With a zone, its abbreviation after the time: in CSV its own field.
+    char local[time_of_day_size + zone_mark_size];
+    format_time_of_day(time.local_second,
+                       std::span<char, time_of_day_size>(local, time_of_day_size));
+    if (zone) {
+        std::snprintf(local + time_of_day_size - 1, zone_mark_size + 1, "%c%s", csv ? ',' : ' ',
+                      mark);
+    }
     // A culmination carries its altitude, apparent as in the table.
     const bool transit = row.event->kind == EventKind::transit;
     const double altitude =
@@ -133,8 +147,8 @@ void write_row(std::string& out, const EventDays& days, const EventRow& row, std
         } else {
             std::snprintf(kind, sizeof kind, "%s", row.kind->text);
         }
-        append_format(out, "%-10s  %-8s  %-16s  %-19.*s  %-8s  %8.3f\n", row.date, name.label, kind,
-                      ut_length, ut, local, row.event->azimuth);
+        append_format(out, "%-10s  %-8s  %-16s  %-19.*s  %-*s  %8.3f\n", row.date, name.label, kind,
+                      ut_length, ut, zone ? zone_time_width : 8, local, row.event->azimuth);
     }
 }
 
@@ -247,6 +261,62 @@ planete::Status level_crossings(const EventDays& days, JulianDate start, BodyLev
     return planete::Status{planete::FaultNumber::none, {}};
 }
 
+// The levels' crossings of the local day n of a named zone: those of its
+// first 24 hours before its end, and on a longer day those of the 24 hours
+// to its end after them. A level crossed only outside a shorter day is, for
+// the day, on the side it was before that crossing.
+planete::Status zone_level_crossings(const EventDays& days, std::int64_t n, BodyLevels& levels) {
+    const ZoneDaySearches search = zone_day_searches(days.clock, n);
+    planete::Status status = level_crossings(days, search.first, levels);
+    if (!status.ok() || search.whole) {
+        return status;
+    }
+    BodyLevels later{};
+    if (search.longer) {
+        status = level_crossings(days, search.second, later);
+        if (!status.ok()) {
+            return status;
+        }
+    }
+    for (const Body body : planete::all_bodies) {
+        for (std::size_t l = 0; l < levels[body].size(); ++l) {
+            planete::LevelCrossings& kept = levels[body][l];
+            const planete::LevelCrossings searched = kept;
+            kept.count = 0;
+            const auto keep = [&kept](const planete::LevelCrossing& c) {
+                if (kept.count == planete::max_level_crossings) {
+                    kept.complete = false;
+                    return;
+                }
+                kept.crossing[static_cast<std::size_t>(kept.count++)] = c;
+            };
+            for (int k = 0; k < searched.count; ++k) {
+                const planete::LevelCrossing& c = searched.crossing[static_cast<std::size_t>(k)];
+                if (c.time.days < search.end.days) {
+                    keep(c);
+                }
+            }
+            if (search.longer) {
+                const planete::LevelCrossings& more = later[body][l];
+                for (int k = 0; k < more.count; ++k) {
+                    const planete::LevelCrossing& c = more.crossing[static_cast<std::size_t>(k)];
+                    if (c.time.days >= search.first.days + 1.0) {
+                        keep(c);
+                    }
+                }
+                kept.complete = kept.complete && more.complete;
+            }
+            if (kept.count > 0) {
+                kept.state = planete::DayState::crosses;
+            } else if (searched.count > 0) {
+                kept.state = searched.crossing[0].upward ? planete::DayState::always_below
+                                                         : planete::DayState::always_above;
+            }
+        }
+    }
+    return status;
+}
+
 // The day number of the local day that holds jd.
 std::int64_t local_day_of(double jd, int offset_minutes) {
     return static_cast<std::int64_t>(std::floor(jd + 0.5 + offset_minutes / 1440.0));
@@ -327,10 +397,19 @@ void write_events_csv_header(std::string& out) {
     out += "data,corp,eveniment,ut,ora_locala,azimut_grd,alt_grd\n";
 }
 
-std::string events_heading(OutputFormat format, const planete::TheoryChoice& theory) {
+std::string events_heading(OutputFormat format, const planete::TheoryChoice& theory,
+                           const LocalClock& clock) {
     std::string out;
     if (format == OutputFormat::csv) {
-        write_events_csv_header(out);
+        if (clock.named()) {
+            out += "data,corp,eveniment,ut,ora_locala,fus,azimut_grd,alt_grd\n";
+        } else {
+            write_events_csv_header(out);
+        }
+    } else if (clock.named()) {
+        out = theory_heading(theory) + zone_heading(clock);
+        append_format(out, "%-10s  %-8s  %-16s  %-19s  %-*s  %8s\n", "data", "corp", "eveniment",
+                      "UT", zone_time_width, "locala", "azimut");
     } else {
         out = theory_heading(theory);
         append_format(out, text_heading_format, "data", "corp", "eveniment", "UT", "locala",
@@ -353,12 +432,17 @@ void compute_event_days(const EventDays& days, const Task& task, BlockOutput& ou
         DayEvents events{};
         events.complete = true;
         BodyLevels levels{};
-        const JulianDate start = local_day_start(n, days.offset_minutes);
         planete::Status status{planete::FaultNumber::none, {}};
         if (days.next_after) {
             out.clear();
             status = write_next_events(out, days);
+        } else if (days.clock.named()) {
+            status = zone_day_events(days.clock, n, days.theory, days.observer.place, events);
+            if (status.ok()) {
+                status = zone_level_crossings(days, n, levels);
+            }
         } else {
+            const JulianDate start = local_day_start(n, days.offset_minutes);
             status = planete::day_events(start, days.theory, days.observer.place, events);
             if (status.ok()) {
                 status = level_crossings(days, start, levels);

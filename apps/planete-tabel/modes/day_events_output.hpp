@@ -12,6 +12,7 @@
 #include "apps/planete-tabel/values/body_selection.hpp"
 #include "apps/planete-tabel/values/instant.hpp"
 #include "apps/planete-tabel/values/observer_options.hpp"
+#include "apps/planete-tabel/values/time_zone.hpp"
 #include <planete/observer.hpp>
 #include <planete/theory.hpp>
 
@@ -44,7 +45,10 @@ void write_events_csv_header(std::string& out);
 // The header of the events: the CSV line or the text's heading line, after
 // the line of the precise theory in text (theory_heading of
 // values/theory_options.hpp).
-std::string events_heading(OutputFormat format, const planete::TheoryChoice& theory = {});
+// With a zone (clock named): in text the zone's line (zone_heading) after the
+// theory's and the local column wider, in CSV a column fus after ora_locala.
+std::string events_heading(OutputFormat format, const planete::TheoryChoice& theory = {},
+                           const LocalClock& clock = {});
 
 // The most bytes the rows of one day take.
 inline constexpr std::size_t day_row_room =
@@ -58,7 +62,10 @@ struct EventDays {
     std::int64_t count = 0; // the local days to --to, both included
     ObserverOptions observer;
     int offset_minutes = 0; // --utc-offset: local time minus UT
-    BodySelection bodies;   // --bodies: the bodies whose events are written
+    // --time-zone: the local days and times of a zone (offset_minutes unused);
+    // its local times are written with the zone's abbreviation.
+    LocalClock clock;
+    BodySelection bodies; // --bodies: the bodies whose events are written
     // --precise, --delta-t: the theory of the places followed through the day.
     planete::TheoryChoice theory;
     // --altitude: the levels whose crossings join the day's events, degrees

@@ -158,10 +158,15 @@ int run_table(const TableInput& input, const RunSettings& run) {
                                         is_terminal(standard_error), output_is_terminal});
     BodyFilter filter;
     filter.listed = input.bodies.chosen;
-    std::string header = csv_header(input.offset_minutes.has_value(), filter, shows_delta_t(input));
+    std::string header =
+        csv_header(input.offset_minutes || input.time_zone, filter, shows_delta_t(input));
     // Before the line end.
     header.insert(header.size() - 1, observer_csv_header(input.columns, filter));
     if (input.format == OutputFormat::csv && !writer.write_output(header)) {
+        return exit_code(false, writer);
+    }
+    if (input.format == OutputFormat::text && input.time_zone &&
+        !writer.write_output(zone_heading(*input.time_zone))) {
         return exit_code(false, writer);
     }
     // From a terminal each line is read, computed and written in turn.
@@ -222,8 +227,9 @@ int run_days(const RunSettings& run, std::int64_t day_count, const DayWork& work
 // The events mode: the events of each local day at a place.
 int run_events(const EventDays& days, const RunSettings& run) {
     return run_days(run, days.count,
-                    DayWork{events_heading(days.format, days.theory), event_day_room(days),
-                            days_per_task, [&days](const Task& task, BlockOutput& output) {
+                    DayWork{events_heading(days.format, days.theory, days.clock),
+                            event_day_room(days), days_per_task,
+                            [&days](const Task& task, BlockOutput& output) {
                                 compute_event_days(days, task, output);
                             }});
 }
@@ -236,7 +242,10 @@ int run_events(const EventDays& days, const RunSettings& run) {
 int run_almanac(const AlmanacInput& input, const RunSettings& run) {
     // In text, the precise theory's line before the heading.
     std::string heading = input.format == OutputFormat::text ? theory_heading(input.theory) : "";
-    write_almanac_heading(heading, input.format);
+    if (input.format == OutputFormat::text && input.days.clock.named()) {
+        heading += zone_heading(input.days.clock);
+    }
+    write_almanac_heading(heading, input.format, input.days);
     const AlmanacCut cut = run.task_instants > 0 ? AlmanacCut::at_days : AlmanacCut::at_parts;
     return run_days(run, input.days.last - input.days.first + 1,
                     DayWork{std::move(heading), almanac_day_room, almanac_days_per_task,

@@ -78,25 +78,66 @@ char* put_row(char* out, const TableInput& input, std::string_view text, std::st
     return end;
 }
 
+// The instant of a row as its column shows it, into buffer, and its UT
+// (universal, and its text in ut_buffer when the table has a ut column).
+// Without a local time, the instant as given. With --utc-offset, its local
+// time: a date-time without Z as given, one with Z (and now) moved to the
+// local time. With --time-zone, its local time with the zone's abbreviation
+// (text) or offset (CSV). In text a reading of the clock is written to the
+// second.
+std::string_view shown_instant(const Instant& instant, const TableInput& input, Instant& universal,
+                               std::span<char, instant_text_size + zone_mark_size> buffer,
+                               std::span<char, instant_text_size> ut_buffer, std::string_view& ut) {
+    const bool text_form = input.format == OutputFormat::text;
+    const auto to_second = [text_form, &instant](Instant shown) {
+        if (text_form && instant.of_clock) {
+            shown.civil.microsecond -= shown.civil.microsecond % 1'000'000;
+        }
+        return shown;
+    };
+    const auto format = [](const Instant& shown, std::span<char> out) {
+        return format_instant(shown,
+                              std::span<char, instant_text_size>(out.data(), instant_text_size));
+    };
+    if (!input.offset_minutes && !input.time_zone) {
+        return std::string_view(buffer.data(), format(to_second(instant), buffer));
+    }
+    Instant local = instant;
+    if (input.time_zone) {
+        (void)clock_universal_instant(instant, *input.time_zone, universal);
+        local = clock_local_instant(universal, *input.time_zone);
+    } else {
+        (void)universal_instant(instant, *input.offset_minutes, universal);
+        if (instant.is_civil && instant.marked_ut) {
+            local = clock_local_instant(instant, LocalClock::fixed(*input.offset_minutes));
+        }
+    }
+    ut = std::string_view(ut_buffer.data(), format(to_second(universal), ut_buffer));
+    std::size_t length = format(to_second(local), buffer);
+    if (input.time_zone && universal.is_civil) {
+        const LocalClock& clock = *input.time_zone;
+        const std::int64_t count = planete::microsecond_count(universal.civil);
+        if (text_form) {
+            buffer[length++] = ' ';
+            length += clock.mark(
+                count, std::span<char, zone_mark_size>(buffer.data() + length, zone_mark_size));
+        } else {
+            length = static_cast<std::size_t>(
+                put_offset(buffer.data() + length, clock.offset_seconds(count)) - buffer.data());
+        }
+    }
+    return std::string_view(buffer.data(), length);
+}
+
 // Computes one instant into the output: its row, or its fault's message. With
 // an offset its UT is within the calendar (the arguments and the lines are
 // checked before).
 bool compute_row(const Instant& instant, const TableInput& input, BlockOutput& output) {
-    const bool offset = input.offset_minutes.has_value();
-    char buffer[instant_text_size + 1];
-    std::size_t length =
-        format_instant(instant, std::span<char, instant_text_size>(buffer, instant_text_size));
-    if (offset && instant.is_civil && instant.marked_ut) {
-        buffer[length++] = 'Z';
-    }
-    const std::string_view text(buffer, length);
-    Instant universal = instant;
+    char buffer[instant_text_size + zone_mark_size];
     char ut_buffer[instant_text_size];
+    Instant universal = instant;
     std::string_view ut;
-    if (offset) {
-        (void)universal_instant(instant, *input.offset_minutes, universal);
-        ut = std::string_view(ut_buffer, format_instant(universal, ut_buffer));
-    }
+    const std::string_view text = shown_instant(instant, input, universal, buffer, ut_buffer, ut);
     const planete::JulianDate jd = instant_julian_date(universal);
     planete::InstantRecord record{};
     const planete::Status status = planete::compute_instant(jd, input.theory, record);
@@ -146,9 +187,15 @@ void compute_lines(const Task& task, const TableInput& input, BlockOutput& outpu
         Instant instant{};
         ParseResult result = too_long ? fail("linia are mai mult de ", longest_line, " de octeti")
                                       : parse_instant(line, instant, PresentReading::fresh);
-        if (result.ok && input.offset_minutes) {
+        if (result.ok && (input.offset_minutes || input.time_zone)) {
+            const LocalClock clock =
+                input.time_zone ? *input.time_zone : LocalClock::fixed(*input.offset_minutes);
+            instant = resolve_today(instant, clock);
             Instant ut{};
-            result = universal_instant(instant, *input.offset_minutes, ut);
+            result = input.time_zone ? clock_universal_instant(instant, clock, ut)
+                                     : universal_instant(instant, *input.offset_minutes, ut);
+        } else if (result.ok) {
+            instant = resolve_today(instant, LocalClock{});
         }
         if (!result.ok) {
             std::string text = "planete-tabel: linia " + std::to_string(number) + ": ";

@@ -13,6 +13,7 @@
 #include "apps/planete-tabel/run/block_scheduler.hpp"
 #include "apps/planete-tabel/values/body_selection.hpp"
 #include "apps/planete-tabel/values/range.hpp"
+#include "apps/planete-tabel/values/time_zone.hpp"
 #include <planete/theory.hpp>
 
 // The lines of standard input, one instant a line: each task carries its lines.
@@ -30,6 +31,9 @@ struct TableInput {
     // --utc-offset: the date-times given are local time so many minutes
     // ahead of UT, and a ut column follows the instant.
     std::optional<int> offset_minutes;
+    // --time-zone: the date-times given are local time of the zone, shown
+    // with its abbreviation (text) or offset (CSV); no offset_minutes then.
+    std::optional<LocalClock> time_zone;
     BodySelection bodies;       // --bodies: the bodies written
     bool above_horizon = false; // --above-horizon: a body at or below 0 degrees is left blank
     bool sexagesimal = false;   // text: the places in h m s and degrees m s

@@ -21,10 +21,12 @@ constexpr const char* help_head =
     "        JD 1721057.5, iar 29 februarie exista in anii -3, -7, ...\n"
     "        (-0003-02-29 da, -0004-02-29 nu). Intre data si ora poate sta\n"
     "        un spatiu in loc de T (\"2026-12-25 18:00\"); Z la sfarsit: UT.\n"
-    "        Cu --utc-offset o data si ora fara Z este ora locala.\n"
+    "        Cu --utc-offset sau --time-zone o data si ora fara Z este ora\n"
+    "        locala, aratata langa UT.\n"
     "        now sau acum: momentul de acum al ceasului sistemului, in UT (citit\n"
     "        o data pentru argumente si capetele intervalului, la fiecare linie\n"
-    "        din intrarea standard).\n"
+    "        din intrarea standard), in text la secunda. today sau azi: ora 0\n"
+    "        a zilei locale de azi, in fiecare mod (--events --from azi).\n"
     "PAS:    N urmat de d, h, m sau s (1d, 6h, 30m, 7.3d); --to este inclus.\n"
     "Fara momente si fara interval, momentele se citesc din intrarea standard.\n"
     "In CSV fiecare numar are cea mai scurta forma zecimala care se citeste\n"
@@ -67,9 +69,9 @@ constexpr const char* observer_help =
     "Luna), cu refractia din --pressure si --temperature, geometrica cu\n"
     "--pressure 0 si de la -6 grd in jos. --next MOMENT: primul rasarit,\n"
     "culminatie si apus al fiecarui corp dupa moment, aceleasi praguri. --fus\n"
-    "este un decalaj fix fata de UT: nu exista fusuri orare cu nume si nici ora\n"
-    "de vara; pentru ora de vara dati decalajul ei (de exemplu +03:00 vara la\n"
-    "Bucuresti).\n";
+    "este un decalaj fix fata de UT, fara ora de vara; --time-zone Europe/Bucharest\n"
+    "urmeaza ora de vara a zonei: zilele locale de 23 si 25 de ore, orele locale\n"
+    "cu prescurtarea zonei (EET, EEST; in CSV coloana fus).\n";
 
 // The almanac, after the observer's sky.
 constexpr const char* almanac_help =
@@ -97,7 +99,10 @@ constexpr const char* almanac_help =
     "    maximul eclipsei: magnitudinea penumbrala, respectiv umbrala (mag), apoi\n"
     "    ambele magnitudini si contactele P1, U1, U2, U3, U4, P4 in UT (goale\n"
     "    cele pe care eclipsa nu le are; pe celelalte randuri coloanele eclipsei\n"
-    "    sunt goale); in text pe doua randuri sub eveniment.\n"
+    "    sunt goale); in text pe doua randuri sub eveniment, un contact din alta\n"
+    "    zi decat a randului cu data lui inainte. In text, cu --utc-offset sau\n"
+    "    --time-zone, UT se scrie intreg, data si ora, caci data randului e cea\n"
+    "    locala.\n"
     "Unghiurile in grade (grd); longitudinile sunt ecliptice, geocentrice, ale\n"
     "echinoctiului adevarat al datei. Eroarea cea mai mare a unui moment, fata de\n"
     "python3-ephem in 1900-2100, pentru fiecare fel si corp este in ACCURACY.md\n"

@@ -333,6 +333,8 @@ std::string_view value_kind_word(ValueKind kind) {
         return "number";
     case ValueKind::offset:
         return "offset";
+    case ValueKind::zone:
+        return "zone";
     case ValueKind::pair:
         return "pair";
     case ValueKind::list:
@@ -381,7 +383,17 @@ std::string completion_script() {
                 .append("\"\n");
             break;
         case ValueKind::instant:
-            values.append("            COMPREPLY=($(compgen -W \"now acum\" -- \"$cur\"))\n");
+            values.append(
+                "            COMPREPLY=($(compgen -W \"now acum today azi\" -- \"$cur\"))\n");
+            break;
+        case ValueKind::zone:
+            // The names of the system's database: its files, without the
+            // tables beside them (zone.tab, tzdata.zi, ...).
+            values.append(
+                "            COMPREPLY=($(compgen -W \"$(cd /usr/share/zoneinfo 2>/dev/null "
+                "&& find -L * -type f ! -name '*.*' ! -name '[a-z]*' ! -path 'posix/*' "
+                "! -path 'right/*' 2>/dev/null)\" -- "
+                "\"$cur\"))\n");
             break;
         default:
             values.append("            COMPREPLY=()\n");

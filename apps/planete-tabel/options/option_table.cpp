@@ -100,6 +100,13 @@ ParseResult read_utc_offset(std::string_view value, Options& options) {
     return result;
 }
 
+ParseResult read_time_zone(std::string_view value, Options& options) {
+    LocalClock clock;
+    const ParseResult result = open_time_zone(value, clock);
+    options.time_zone = clock;
+    return result;
+}
+
 ParseResult read_bodies(std::string_view value, Options& options) {
     return parse_body_selection(value, options.bodies);
 }
@@ -542,10 +549,82 @@ With
 and
 .BR \-\-almanac ,
 the local day and the local times of the events.
-No named time zones and no summer time.
+A fixed offset has no summer time: for that, see
+.BR \-\-time\-zone .
 Without the option every date-time is universal time and there is no
 .B ut
 column.)roff"},
+    {.id = time_zone,
+     .name = "--time-zone",
+     .value_name = "ZONA",
+     .kind = zone,
+     .apply = read_time_zone,
+     .help = "ora locala a unei zone orare din baza de date IANA a sistemului (Europe/Bucharest, "
+             "UTC), cu ora de vara si schimbarile din istoria ei, in locul lui --utc-offset: "
+             "fiecare moment cu fusul zonei la momentul lui; ora locala sarita sau repetata la o "
+             "schimbare se citeste cu fusul de dinaintea schimbarii; orele locale cu prescurtarea "
+             "zonei (EET, EEST); zile locale de 23 si 25 de ore",
+     .manual = R"roff(
+The local time of a zone of the IANA time zone database that the system
+ships (Debian's
+.BR tzdata ,
+under
+.IR /usr/share/zoneinfo ;
+its version, from
+.IR tzdata.zi ,
+on the first line of a text output,
+.RB \(lq "ora locala: Europe/Bucharest (tzdata 2025b)" \(rq),
+instead of
+.BR \-\-utc\-offset ,
+with which it does not go:
+.BR Europe/Bucharest ,
+.BR America/New_York ,
+.BR UTC .
+Each instant has the offset of the zone's rules at that instant: summer
+time and the changes of the zone's history (before its standard time,
+the local mean time of the database).
+A date-time given is local time of the zone; one that does not exist (the
+hour skipped when summer time begins) or that happens twice (the hour
+repeated when it ends) is read with the offset in force before the change,
+as Python's
+.BR fold=0 :
+in Europe/Bucharest 2027\-03\-28 03:30 is 01:30 UT (04:30 EEST), and
+2027\-10\-31 03:30 the first of the two, 00:30 UT (EEST).
+A range runs in universal time from its
+.B \-\-from
+to its
+.BR \-\-to ,
+so its steps are equal across a change.
+The local times are shown with the zone's abbreviation
+.RB ( EET ,
+.BR EEST ;
+a zone without letters has its offset,
+.BR \-03 ):
+in text after the local time (the lines of
+.B \-\-events
+and
+.B \-\-almanac
+then reach past 80 columns), in CSV the instant of the table with its
+offset
+.RI ( YYYY \- MM \- DD T hh : mm : ss +HH:MM )
+and a column
+.B fus
+in
+.B \-\-events
+and
+.BR \-\-almanac .
+The local days of
+.B \-\-events
+and
+.B \-\-almanac
+run from a local midnight to the next, 23 or 25 hours on the days of a
+change.
+The system's files list the changes up to 2037; the years after follow the
+rule that ends each file (its POSIX TZ string, RFC 8536), as Python's
+.B zoneinfo
+does.
+The build for Windows has no database: it refuses a zone with a message
+(exit status 2).)roff"},
     {.id = bodies,
      .name = "--bodies",
      .value_name = "CORP,...",

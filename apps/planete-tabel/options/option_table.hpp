@@ -40,6 +40,7 @@ enum class OptionId {
     almanac,
     next,
     utc_offset,
+    time_zone,
     bodies,
     above_horizon,
     sexagesimal,
@@ -71,6 +72,7 @@ enum class ValueKind {
     place,    // LAT,LON[,H]
     number,   // a decimal number
     offset,   // [+|-]HH[:MM]
+    zone,     // a zone of the IANA database: Europe/Bucharest
     pair,     // two whole numbers and a comma
     list,     // choices apart by commas
 };

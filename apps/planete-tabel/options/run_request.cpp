@@ -13,6 +13,24 @@ namespace {
 
 using enum OptionId;
 
+// The local time of the run: the zone of --time-zone, or the offset of
+// --utc-offset (UT without either).
+LocalClock run_clock(const Options& typed) {
+    return typed.time_zone ? *typed.time_zone : LocalClock::fixed(typed.offset_minutes.value_or(0));
+}
+
+// The options with today read as the local day of the run's clock.
+Options with_today(const Options& typed) {
+    Options options = typed;
+    const LocalClock clock = run_clock(typed);
+    for (Instant& instant : options.instants) {
+        instant = resolve_today(instant, clock);
+    }
+    options.range.from = resolve_today(options.range.from, clock);
+    options.range.to = resolve_today(options.range.to, clock);
+    return options;
+}
+
 bool is_midnight(const Instant& instant) {
     return instant.is_civil && instant.civil.hour == 0 && instant.civil.minute == 0 &&
            instant.civil.microsecond == 0;
@@ -132,6 +150,8 @@ bool almanac_mode(const Options& typed, const GivenOptions& given,
     AlmanacInput input;
     input.format = typed.format;
     input.days.offset_minutes = typed.offset_minutes.value_or(0);
+    input.days.clock = run_clock(typed);
+    input.days.local_time = typed.offset_minutes || typed.time_zone;
     // The command line's body selection, read here only: the phases and the
     // Moon's own events need the Moon, the seasons the Sun, and a conjunction
     // both of its bodies (AlmanacSelection).
@@ -152,6 +172,7 @@ EventDays events_at_place(const Options& typed, const planete::TheoryChoice& the
     days.format = typed.format;
     days.observer = ObserverOptions{*typed.place, typed.atmosphere};
     days.offset_minutes = typed.offset_minutes.value_or(0);
+    days.clock = run_clock(typed);
     days.bodies = typed.bodies;
     days.theory = theory;
     return days;
@@ -258,6 +279,30 @@ bool apply_offset(const Options& typed, const GivenOptions& given, int offset, I
     return true;
 }
 
+// With a zone: every date-time given must have a UT within the calendar,
+// and a range runs in UT, both of its ends brought to it.
+bool apply_zone(const Options& typed, const GivenOptions& given, const LocalClock& clock,
+                InstantRange& range, UsageError& error) {
+    Instant ut{};
+    for (std::size_t i = 0; i < typed.instants.size(); ++i) {
+        const ParseResult result = clock_universal_instant(typed.instants[i], clock, ut);
+        if (!result.ok) {
+            return refuse(error, typed.typed[i], result.reason);
+        }
+    }
+    if (!given.has(from) || !given.has(to)) {
+        return true;
+    }
+    for (const OptionId end : {from, to}) {
+        Instant& instant = end == from ? range.from : range.to;
+        const ParseResult result = clock_universal_instant(instant, clock, instant);
+        if (!result.ok) {
+            return refuse(error, given.named(end, end), result.reason);
+        }
+    }
+    return true;
+}
+
 // The instants of the table: a range of --from, --to and --step all three,
 // not with instants beside it; the instants given; or none, standard input.
 bool table_instants(const Options& typed, const GivenOptions& given, InstantRange range,
@@ -316,6 +361,7 @@ bool table_mode(const Options& typed, const GivenOptions& given,
     }
     input.columns.phases = typed.phases;
     input.offset_minutes = typed.offset_minutes;
+    input.time_zone = typed.time_zone;
     input.bodies = typed.bodies;
     input.above_horizon = typed.above_horizon;
     input.sexagesimal = typed.sexagesimal;
@@ -323,6 +369,7 @@ bool table_mode(const Options& typed, const GivenOptions& given,
     InstantRange range = typed.range;
     if ((typed.offset_minutes &&
          !apply_offset(typed, given, *typed.offset_minutes, range, error)) ||
+        (typed.time_zone && !apply_zone(typed, given, *typed.time_zone, range, error)) ||
         !table_instants(typed, given, range, input.instants, error)) {
         return false;
     }
@@ -332,8 +379,13 @@ bool table_mode(const Options& typed, const GivenOptions& given,
 
 } // namespace
 
-bool resolve_options(const Options& typed, const GivenOptions& given, RunRequest& request,
+bool resolve_options(const Options& typed_options, const GivenOptions& given, RunRequest& request,
                      UsageError& error) {
+    if (given.has(utc_offset) && given.has(time_zone)) {
+        return refuse(error, given.named(time_zone, time_zone), "nu merge cu ",
+                      given.named(utc_offset, time_zone), ": zona are fusul ei la fiecare moment");
+    }
+    const Options typed = with_today(typed_options);
     request.action = typed.action;
     request.settings.jobs = typed.jobs;
     request.settings.progress = typed.progress;

@@ -15,6 +15,7 @@
 #include "apps/planete-tabel/values/observer_options.hpp"
 #include "apps/planete-tabel/values/range.hpp"
 #include "apps/planete-tabel/values/theory_options.hpp"
+#include "apps/planete-tabel/values/time_zone.hpp"
 
 struct Options {
     // --help and --version, which win over the rest; or a run.
@@ -36,6 +37,7 @@ struct Options {
     std::vector<double> altitudes;                                 // --altitude, degrees
     std::optional<Instant> next;                                   // --next
     std::optional<int> offset_minutes;                             // --utc-offset
+    std::optional<LocalClock> time_zone;                           // --time-zone
     BodySelection bodies;                                          // --bodies
     bool above_horizon = false;                                    // --above-horizon
     bool sexagesimal = false;                                      // --sexagesimal

@@ -159,10 +159,12 @@ class Rows(unittest.TestCase):
         eclipses = [r for r in rows if r["eveniment"] in ECLIPSES]
         self.assertEqual(len([line for line in lines if line.startswith("  magnitudine")]),
                          len(eclipses))
+        # A contact on another date than the row's has its date before its time.
         contact_lines = [line for line in lines if line.startswith("  P1 ")]
         for line, r in zip(contact_lines, eclipses):
-            shown = [r[c].split("T")[1] for c in CONTACTS if r[c]]
-            self.assertEqual(line.split()[1::2], shown)
+            shown = [r[c].split("T")[1] if r[c].startswith(r["data"]) else r[c].replace("T", " ")
+                     for c in CONTACTS if r[c]]
+            self.assertEqual(re.split(r"\s*[PU][1-4] ", line.strip())[1:], shown)
 
     def test_writing_to_a_full_disk_fails_with_its_message(self):
         with open("/dev/full", "wb") as full:

@@ -95,7 +95,12 @@ class Completion(unittest.TestCase):
                     if kind in ("choice", "list"):
                         self.assertEqual(after, sorted(choices[0].split(" ")))
                     elif kind == "instant":
-                        self.assertEqual(after, ["acum", "now"])
+                        self.assertEqual(after, ["acum", "azi", "now", "today"])
+                    elif kind == "zone":
+                        # The zones of the system's database, and none of its tables.
+                        self.assertIn("Europe/Bucharest", after)
+                        self.assertIn("UTC", after)
+                        self.assertFalse([w for w in after if "." in w or w[0].islower()])
                     elif kind != "none":
                         self.assertEqual(after, [], "no words for a value typed by hand")
 

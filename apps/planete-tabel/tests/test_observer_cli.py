@@ -498,7 +498,8 @@ class ObserverForms(unittest.TestCase):
                     self.assertEqual({k: v for k, v in row.items() if k not in ("instant", "ut")},
                                      {k: v for k, v in plain.items() if k != "instant"})
         self.assertEqual(table(runs[0])[1][0]["instant"], "2026-12-25T20:00:00")
-        self.assertEqual(table(runs[1])[1][0]["instant"], "2026-12-25T18:00:00Z")
+        # A date-time given in UT is shown in the local time beside its UT.
+        self.assertEqual(table(runs[1])[1][0]["instant"], "2026-12-25T20:00:00")
         # A range and standard input, local too; without the option all is UT.
         _, rows, _ = table(["--fus", "-03:30", "--from", "2026-12-25T14:30", "--to", "2026-12-25T20:00Z",
                             "--step", "30m"])
@@ -611,7 +612,7 @@ class Refusals(unittest.TestCase):
         code, out, _ = run(["--help"])
         self.assertEqual(code, 0)
         for word in ("--loc", "--evenimente", "--fus", "--presiune", "--temperatura", "--faze",
-                     "ora de vara", "fusuri", "mereu deasupra", "Uranus"):
+                     "ora de vara", "--time-zone", "mereu deasupra", "Uranus"):
             self.assertIn(word, out)
         self.assertEqual([line for line in out.splitlines() if len(line) > 80], [])
 

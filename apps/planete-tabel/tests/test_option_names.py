@@ -102,6 +102,10 @@ OPTIONS = [
      and ",soare,rasarit," in out),
     (["--utc-offset", "--fus"], ["--events", "--location", CLUJ, *DAYS, "{}", "+03:00"],
      lambda code, out, err: (code, err) == (0, "") and local_times_ahead(out, 3 * 3600)),
+    (["--time-zone"], ["--events", "--location", CLUJ, "--from", "2027-07-01", "--to", "2027-07-02",
+                       "{}", "Europe/Bucharest"],
+     lambda code, out, err: (code, err) == (0, "") and header(out)[4:6] == ["ora_locala", "fus"] and
+     local_times_ahead(out, 3 * 3600)),
     (["--bodies"], ["{}", "luna, marte", INSTANT],
      lambda code, out, err: code == 0 and header(out)[:3] == ["instant", "jd", "marte_alfa_h"] and
      {name.split("_")[0] for name in header(out)[2:]} == {"marte", "luna"}),

@@ -250,7 +250,7 @@ Instant clock_instant() {
                                          .count();
     return Instant{
         true, planete::civil_date_time(epoch_day * planete::microseconds_per_day + since_epoch),
-        0.0, true};
+        0.0, true, true};
 }
 
 const Instant& run_instant() {
@@ -261,6 +261,10 @@ const Instant& run_instant() {
 ParseResult parse_instant(std::string_view text, Instant& instant, PresentReading present) {
     if (text == "now" || text == "acum") {
         instant = present == PresentReading::of_run ? run_instant() : clock_instant();
+        return accepted();
+    }
+    if (text == "today" || text == "azi") {
+        instant = Instant{true, planete::CivilDateTime{}, 0.0, false, false, true};
         return accepted();
     }
     if (text.starts_with("JD")) {
@@ -274,7 +278,7 @@ ParseResult parse_day(std::string_view text, Instant& instant) {
         const ParseResult julian = parse_julian(text, instant);
         return julian.ok ? julian : fail(day_form_reason);
     }
-    if (text == "now" || text == "acum") {
+    if (text == "now" || text == "acum" || text == "today" || text == "azi") {
         return parse_instant(text, instant);
     }
     return parse_civil(text, instant, day_form_reason);

@@ -21,6 +21,11 @@ struct Instant {
     // A date-time written with its trailing Z: in UT whatever the offset of
     // the local time.
     bool marked_ut = false;
+    // A reading of the system clock (now): written to the second in text.
+    bool of_clock = false;
+    // today: the local date of the run's reading of the clock at 0h, its
+    // date known once the local time is (resolve_today of time_zone.hpp).
+    bool today = false;
 };
 
 // Which reading of the system clock the words for the present instant stand for.
@@ -37,6 +42,7 @@ enum class PresentReading {
 //   JD<number> — a Julian date, an optional sign, digits, an optional point
 //   and decimals, no exponent.
 //   now, acum — the present instant of the system clock, as present says.
+//   today, azi — 0h local time of the present day (Instant::today).
 // Ranges: month 01-12, day within the month of the calendar of julian_day_0h
 // (1582 October 5 to 14 do not exist), hour 00-23, minute and second 00-59.
 // A refusal's reason names the part that is wrong.

@@ -1,5 +1,6 @@
 # Types of the planete package, for editors and type checkers.
 import datetime
+import zoneinfo
 from typing import Any, Iterable, Literal, Union
 
 import numpy as np
@@ -90,7 +91,7 @@ def day_events(
     days: npt.ArrayLike,
     lat: float,
     lon: float,
-    utc_offset: Union[float, datetime.timedelta, np.timedelta64] = ...,
+    utc_offset: Union[float, datetime.timedelta, np.timedelta64, None] = ...,
     height: float = ...,
     pressure: float = ...,
     temperature: float = ...,
@@ -99,6 +100,7 @@ def day_events(
     theory: _Theory = ...,
     delta_t: float | None = ...,
     altitudes: Union[Iterable[float], npt.ArrayLike, None] = ...,
+    tz: Union[str, zoneinfo.ZoneInfo, None] = ...,
 ) -> np.ndarray[Any, np.dtype[np.void]]: ...
 def next_event(
     body: str,

@@ -40,6 +40,7 @@ import warnings as _warnings
 import numpy as _np
 
 from . import _planete
+from . import _zones
 
 __all__ = [
     "BODIES",
@@ -874,7 +875,7 @@ def day_events(
     days,
     lat,
     lon,
-    utc_offset=0,
+    utc_offset=None,
     height=0.0,
     pressure=_PRESSURE,
     temperature=_TEMPERATURE,
@@ -883,6 +884,7 @@ def day_events(
     theory="program",
     delta_t=None,
     altitudes=None,
+    tz=None,
 ):
     """The events of local days at one place: planete-tabel --evenimente.
 
@@ -893,8 +895,18 @@ def day_events(
     day other than midnight it is refused; lat, lon,
     height: one place, as for ``observe``; utc_offset: the local time's
     fixed offset from UT (hours, or a timedelta), a whole number of minutes
-    from -14 h to +14 h: the local day is [0h, 24h) of local time. pressure
-    and temperature: the air of the ``altitude_degrees`` of a transit.
+    from -14 h to +14 h (0 when not given): the local day is [0h, 24h) of
+    local time. tz: instead of utc_offset (the two exclude each other), a
+    time zone, its name ('Europe/Bucharest') or a ``zoneinfo.ZoneInfo``,
+    from the system's database: each day is its local day from midnight to
+    midnight, 23 or 25 hours on the day of a change of the offset (a
+    midnight that a change skips or repeats read with the offset before
+    it, ``fold=0``), and ``local_time`` the zone's wall clock at each event
+    (the years 1 to 9999; a day whose offset is no whole number of minutes,
+    a local mean time, is a ValueError). An aware ``datetime`` day with tz
+    must have the zone's offset at its wall clock, or the call is a
+    ValueError. pressure and temperature: the air of the
+    ``altitude_degrees`` of a transit.
 
     Returns a structured array (``EVENT_DTYPE``, one row per event), which
     ``planete.to_frame`` makes a ``pandas.DataFrame`` for any year
@@ -937,6 +949,27 @@ def day_events(
     instants again. Against python3-ephem's next_rising and next_setting
     with its horizon at the level: docs/ACCURACY.md.
     """
+    zone = _zones.clock(utc_offset, tz)
+    if zone is not None:
+        _zones.check_aware_days(days, zone)
+        return _zones.day_events(
+            lambda chosen, minutes: day_events(
+                chosen,
+                lat,
+                lon,
+                minutes / 60,
+                height,
+                pressure,
+                temperature,
+                threads,
+                errors,
+                theory,
+                delta_t,
+                altitudes=altitudes,
+            ),
+            _days(days),
+            zone,
+        )
     errors = _errors(errors)
     threads = _threads(threads)
     code, seconds, _ = _theory(theory, delta_t)
@@ -946,7 +979,7 @@ def day_events(
         if _np.ndim(value) != 0:
             raise ValueError(f"{name}: day_events takes one place (scalars); see observe for many")
     place = [float(v) for v in _checked_place((lat, lon, height, pressure, temperature))]
-    minutes = _offset_minutes(utc_offset)
+    minutes = _offset_minutes(0 if utc_offset is None else utc_offset)
     numbers = dates.astype(_np.int64) + _FIRST_DAY_NUMBER_1970
     raw = _planete.day_events(
         _np.ascontiguousarray(numbers),

@@ -39,7 +39,7 @@ import numpy as _np
 from dask import delayed as _delayed
 from numpy.lib import recfunctions as _recfunctions
 
-from . import _arrays
+from . import _arrays, _zones
 from ._frames import to_frame as _to_frame
 
 __all__ = ["positions", "observe", "phases", "day_events", "almanac"]
@@ -172,7 +172,7 @@ def day_events(
     days,
     lat,
     lon,
-    utc_offset=0,
+    utc_offset=None,
     height=0.0,
     pressure=_arrays._PRESSURE,
     temperature=_arrays._TEMPERATURE,
@@ -180,6 +180,7 @@ def day_events(
     errors="mark",
     theory="program",
     delta_t=None,
+    tz=None,
     fields=None,
 ):
     """``planete.day_events`` over a Dask array of days: a Dask DataFrame of
@@ -188,23 +189,25 @@ def day_events(
     ``ut`` and ``local_time`` period[S]: any year of the library)."""
 
     _arrays._theory(theory, delta_t)
+    _zones.clock(utc_offset, tz)
     fields = _fields_of(_arrays.EVENT_DTYPE, fields)
 
     def chunk(block):
         return _to_frame(
             _kept(
                 _arrays.day_events(
-                block,
-                lat,
-                lon,
-                utc_offset,
-                height,
-                pressure,
-                temperature,
+                    block,
+                    lat,
+                    lon,
+                    utc_offset,
+                    height,
+                    pressure,
+                    temperature,
                     threads=threads,
                     errors=errors,
                     theory=theory,
                     delta_t=delta_t,
+                    tz=tz,
                 ),
                 fields,
             )

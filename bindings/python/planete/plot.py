@@ -4,9 +4,10 @@ import math as _math
 import numbers as _numbers
 
 import numpy as _np
+from matplotlib import dates as _dates
 from matplotlib.figure import Figure as _Figure
 
-from . import _arrays
+from . import _arrays, _zones
 
 __all__ = ["night", "night_span"]
 
@@ -37,7 +38,7 @@ def _sun_events(events, kind):
     return events[(events["body"] == "sun") & (events["kind"] == kind)]["ut"]
 
 
-def night_span(lat, lon, day, utc_offset=0, height=0.0):
+def night_span(lat, lon, day, utc_offset=None, height=0.0, tz=None):
     """(start, end) of the local night of ``day``, datetime64[s] of UT.
 
     The night of a day is the evening's: it starts at the Sun's first set
@@ -49,19 +50,28 @@ def night_span(lat, lon, day, utc_offset=0, height=0.0):
     0h to 24h of local time. Where it sets but does not rise within 24
     hours after the set (the first day of the polar night), the night ends
     24 hours after the set. The instants are those of
-    ``planete.day_events``, to the second.
+    ``planete.day_events``, to the second. tz: a time zone instead of
+    utc_offset, as for ``planete.day_events``: its local noons and
+    midnights, the local day 23 or 25 hours long on the day of a change.
     """
     day = _np.datetime64(day, "D")
-    minutes = _arrays._offset_minutes(utc_offset)
-    midnight = day.astype("M8[s]") - _np.timedelta64(minutes, "m")
-    noon = midnight + _np.timedelta64(12, "h")
+    zone = _zones.clock(utc_offset, tz)
     # The local days of day to day + 2 hold every set before the next noon
     # and every rise within 24 hours after it.
-    events = _arrays.day_events(_np.arange(day, day + 3), lat, lon, utc_offset, height)
+    if zone is None:
+        minutes = _arrays._offset_minutes(0 if utc_offset is None else utc_offset)
+        midnight = day.astype("M8[s]") - _np.timedelta64(minutes, "m")
+        noon = midnight + _np.timedelta64(12, "h")
+        next_noon, next_midnight = noon + _DAY, midnight + _DAY
+        events = _arrays.day_events(_np.arange(day, day + 3), lat, lon, utc_offset, height)
+    else:
+        midnight, next_midnight = _zones.midnight(day, zone), _zones.midnight(day + 1, zone)
+        noon, next_noon = _zones.midnight(day, zone, 12), _zones.midnight(day + 1, zone, 12)
+        events = _arrays.day_events(_np.arange(day, day + 3), lat, lon, height=height, tz=zone)
     sets = _sun_events(events, "set")
-    sets = sets[(sets >= noon) & (sets < noon + _DAY)]
+    sets = sets[(sets >= noon) & (sets < next_noon)]
     if sets.size == 0:
-        return midnight, midnight + _DAY
+        return midnight, next_midnight
     start = sets.min()
     rises = _sun_events(events, "rise")
     rises = rises[(rises > start) & (rises <= start + _DAY)]
@@ -88,7 +98,9 @@ def _offset_label(minutes):
     return f"UT{sign}{abs(minutes) // 60:02d}:{abs(minutes) % 60:02d}"
 
 
-def night(lat, lon, day, utc_offset=0, height=0.0, step_minutes=2, pressure=_arrays._PRESSURE, temperature=_arrays._TEMPERATURE):
+def night(
+    lat, lon, day, utc_offset=None, height=0.0, step_minutes=2, pressure=_arrays._PRESSURE, temperature=_arrays._TEMPERATURE, tz=None
+):
     """A figure of each body's altitude through the local night of ``day``.
 
     lat, lon, height: the place, as for ``planete.observe``; day: a date
@@ -105,11 +117,16 @@ def night(lat, lon, day, utc_offset=0, height=0.0, step_minutes=2, pressure=_arr
     datetime64 seconds) and altitudes. Civil, nautical and astronomical
     twilight and the night are shaded from the Sun's geometric altitude, the horizon is
     drawn, and the Moon's legend entry gives its illuminated fraction at
-    mid-night. Returns a ``matplotlib.figure.Figure``.
+    mid-night. tz: a time zone instead of utc_offset (``night_span``):
+    the curves' data are then the instants in UT (datetime64 seconds) and
+    the time axis is labelled in the zone's wall clock, so that a night of
+    a change is drawn without a gap or a fold (its ticks show the repeated
+    or the skipped hour). Returns a ``matplotlib.figure.Figure``.
     """
     step = _step(step_minutes)
-    minutes = _arrays._offset_minutes(utc_offset)
-    start, end = night_span(lat, lon, day, utc_offset, height)
+    zone = _zones.clock(utc_offset, tz)
+    minutes = _arrays._offset_minutes(0 if utc_offset is None or zone is not None else utc_offset)
+    start, end = night_span(lat, lon, day, utc_offset, height, tz)
     times = _np.arange(start, end, _np.timedelta64(step, "m"))
     times = _np.append(times, end)
     jd = _arrays.julian_day(times)
@@ -118,7 +135,7 @@ def night(lat, lon, day, utc_offset=0, height=0.0, step_minutes=2, pressure=_arr
     sun_geometric = _arrays.observe(jd, lat, lon, height, 0.0)["altitude_degrees"][:, sun]
     moon = _arrays.BODIES.index("moon")
     lit = float(_arrays.phases(jd[len(jd) // 2])["illuminated_fraction"][moon])
-    local = times + _np.timedelta64(minutes, "m")
+    local = times + _np.timedelta64(minutes, "m") if zone is None else times
 
     figure = _Figure(figsize=(10, 6), layout="constrained")
     axes = figure.add_subplot()
@@ -134,7 +151,14 @@ def night(lat, lon, day, utc_offset=0, height=0.0, step_minutes=2, pressure=_arr
     axes.set_ylim(-30, 90)
     axes.set_xlim(local[0], local[-1])
     axes.set_ylabel("altitude (degrees)")
-    axes.set_xlabel(f"local time ({_offset_label(minutes)})")
+    if zone is None:
+        axes.set_xlabel(f"local time ({_offset_label(minutes)})")
+    else:
+        locator = _dates.AutoDateLocator(tz=zone)
+        axes.xaxis.set_major_locator(locator)
+        axes.xaxis.set_major_formatter(_dates.DateFormatter("%H:%M", tz=zone))
+        marks = sorted({_zones.abbreviation(t, zone) for t in (start, end)})
+        axes.set_xlabel(f"local time ({zone.key}, {'/'.join(marks)})")
     axes.set_title(f"{_np.datetime64(day, 'D')}, latitude {lat:g}, longitude {lon:g}")
     axes.grid(alpha=0.3)
     axes.legend(loc="upper left", bbox_to_anchor=(1.01, 1.0), fontsize="small")
