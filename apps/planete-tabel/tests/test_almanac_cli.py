@@ -18,7 +18,7 @@ import io
 import re
 import unittest
 
-from tabel_support import run, run_bytes, take_program, write_error
+from tabel_support import REFUSAL_HINT, run, run_bytes, take_program, write_error
 
 HEADER = [
     "data", "ut", "ora_locala", "corp", "corp2", "eveniment", "valoare", "unitate",
@@ -332,7 +332,7 @@ class Refusals(unittest.TestCase):
                 self.assertEqual(out, "")
                 first, *rest = err.splitlines()
                 self.assertTrue(first.startswith(f"planete-tabel: {named}: "), err)
-                self.assertTrue(rest and rest[0].startswith("Utilizare: "), err)
+                self.assertEqual(rest, [REFUSAL_HINT], err)
 
     def test_the_first_and_last_years_are_taken(self):
         for args in (["--from", "-32767-01-01", "--to", "-32767-01-31", "--fus", "-14:00"],
