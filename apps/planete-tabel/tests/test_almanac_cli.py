@@ -155,6 +155,12 @@ class Rows(unittest.TestCase):
                 decimals = len(shown.split(".")[1]) if "." in shown else 0
                 self.assertLessEqual(abs(float(shown) - float(r["valoare"])),
                                      0.5 * 10**-decimals + 1e-9)
+                # A value written as zero has no sign, whichever side of 0 it is.
+                self.assertFalse(shown.startswith("-") and float(shown) == 0, shown)
+        # The March equinox: the Sun's declination a hair below zero, 0.00 in text.
+        equinox = [r for r in rows if r["eveniment"] == "echinoctiu_primavara"]
+        self.assertTrue(float(equinox[0]["valoare"]) < 0, equinox)
+        self.assertIn(" 0.00 grd", [line for line in events if "echinoctiu primavara" in line][0])
         # An eclipse's two lines: the magnitudes, then the contacts it has.
         eclipses = [r for r in rows if r["eveniment"] in ECLIPSES]
         self.assertEqual(len([line for line in lines if line.startswith("  magnitudine")]),

@@ -551,6 +551,33 @@ class ObserverForms(unittest.TestCase):
                                         and r["corp2"] in ("", *chosen)])
                 self.assertNotEqual(some, [])
 
+    # The English names of the bodies (the Python package's) beside the CSV ones.
+    ENGLISH = {"mercury": "mercur", "venus": "venus", "mars": "marte", "jupiter": "jupiter",
+               "saturn": "saturn", "uranus": "uranus", "neptune": "neptun", "sun": "soare", "moon": "luna"}
+
+    def test_the_bodies_by_their_english_names_are_the_same_bytes(self):
+        for english, romanian in self.ENGLISH.items():
+            with self.subTest(body=english):
+                done = run_bytes(["--loc", CLUJ, "--faze", "--bodies", english, "2026-12-25T18:00"])
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                self.assertEqual(done.stdout, run_bytes(["--loc", CLUJ, "--faze", "--bodies", romanian,
+                                                         "2026-12-25T18:00"]).stdout)
+        days = ["--from", "2027-01-01", "--to", "2027-03-31"]
+        for mode in (["--format", "text", "--loc", CLUJ, "JD2451545"], ["--events", "--loc", CLUJ, *days],
+                     ["--almanac", "--format", "text", *days]):
+            for english, romanian in (("mars,moon", "marte,luna"), ("sun, luna,venus", "soare,luna,venus"),
+                                      ("neptune,mercury", "mercur,neptun")):
+                with self.subTest(mode=mode[0], bodies=english):
+                    done = run_bytes([*mode, "--bodies", english])
+                    self.assertEqual((done.returncode, done.stderr), (0, b""))
+                    self.assertEqual(done.stdout, run_bytes([*mode, "--bodies", romanian]).stdout)
+        for twice in ("mars,marte", "moon,luna,moon"):
+            with self.subTest(bodies=twice):
+                code, out, err = run(["--bodies", twice, "JD2451545"])
+                self.assertEqual((code, out), (2, ""))
+                self.assertTrue(err.startswith(f"planete-tabel: {twice}: corpul '"), err)
+                self.assertIn("' apare de doua ori\n", err)
+
     def test_above_the_horizon(self):
         args = ["--loc", CLUJ, "--faze", "2026-12-25T12:00", "2026-12-26T00:00"]
         header, plain, _ = table(args)

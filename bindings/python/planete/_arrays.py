@@ -39,7 +39,7 @@ import warnings as _warnings
 
 import numpy as _np
 
-from . import _planete
+from . import _planete, _texts
 
 __all__ = [
     "BODIES",
@@ -169,6 +169,7 @@ ALMANAC_DTYPE = _np.dtype(
         ("penumbral_magnitude", "f8"),
         ("gamma_degrees", "f8"),
         *((f"{contact}_jd", "f8") for contact in _CONTACTS),
+        *((f"{contact}_ut", "M8[s]") for contact in _CONTACTS),
         ("fault", "i4"),
         ("fault_routine", "u2"),
         ("fault_step", "u2"),
@@ -400,6 +401,16 @@ def julian_day(year, month=None, day=None, hour=0, minute=0, second=0):
     of 1000-01-01 is 2086307.5 by the first (Julian calendar) and 2086302.5
     by the second.
 
+    ``julian_day(texts)``: instants written as planete-tabel takes them
+    (str, or arrays of them, moments among them allowed), each as the
+    program reads it: 'now' or 'acum' (the system clock's UTC, to the
+    microsecond, read once for the call), 'JD<number>' (a Julian date,
+    no exponent), and 'YYYY-MM-DD[THH:MM[:SS[.ffffff]]][Z]' (a blank may
+    stand for the T; a date alone is 0h) by the first rule, the library's
+    calendar with its checks: ``julian_day("1000-01-01")`` is 2086307.5,
+    the Julian date planete-tabel computes for that text. A text of no
+    such form is a ``ValueError`` naming it and its index.
+
     Returns float64 Julian dates (days) of the broadcast shape; a scalar for
     scalars. Both programs take the universal time as the dynamical time of
     the theories (delta T is not added).
@@ -524,7 +535,10 @@ def _object_moment_days(name, array):
 
 
 def _from_moments(value, name="moment"):
-    moments = _moment_array(name, value)
+    array = _array(name, value)
+    if _has_texts(array):
+        return _shaped(_texts_jd(name, array), array.shape)
+    moments = _moment_array(name, array)
     if moments.dtype.kind == "O":
         days, microseconds = _object_moment_days(name, moments)
     else:
@@ -533,12 +547,65 @@ def _from_moments(value, name="moment"):
     return _shaped(jd, jd.shape)
 
 
+def _has_texts(array):
+    """Whether an array holds text: a str dtype, or str objects."""
+    return array.dtype.kind == "U" or (array.dtype.kind == "O" and any(isinstance(v, str) for v in array.reshape(-1)))
+
+
+def _clock_jd(name):
+    """The present instant of the system clock (UTC), a Julian date to the microsecond."""
+    now = _datetime.datetime.now(_datetime.timezone.utc)
+    return float(_from_moments(_np.array([now], dtype=object), name)[0])
+
+
+def _civil_jd(name, text, fields, index, shape):
+    """The Julian date of a text's date and time, (year, month, day, hour,
+    minute, microsecond), by julian_day's calendar and checks, as
+    planete-tabel reads it: the refusal names the text and the field."""
+    *whole, microsecond = fields
+    try:
+        return float(julian_day(*whole, microsecond / 1_000_000))
+    except ValueError as error:
+        _refuse(name, text, str(error), index, shape)
+
+
+def _texts_jd(name, array, numbers=False):
+    """Julian dates of UT (float64, of array's shape) of an array of instants
+    written as planete-tabel takes them (_texts.instant: 'now', 'acum',
+    'JD<number>', a date and time of the library's calendar) with moments
+    among them (and Julian dates, with numbers); the clock read once for
+    every 'now' of the call."""
+    flat = array.reshape(-1)
+    out = _np.empty(flat.size, dtype=_np.float64)
+    now = None
+    for i, value in enumerate(flat):
+        if isinstance(value, str):
+            parts = _texts.instant(value)
+            if parts is None:
+                _refuse(name, value, f"not an instant: {_texts.INSTANT_FORMS}", i, array.shape)
+            if parts[0] == "now":
+                now = _clock_jd(name) if now is None else now
+                out[i] = now
+            else:
+                out[i] = parts[1] if parts[0] == "jd" else _civil_jd(name, value, parts[1:], i, array.shape)
+        elif _is_moment(value):
+            out[i] = _from_moments(_np.array([value], dtype=object), name)[0]
+        elif numbers and isinstance(value, _numbers.Real) and not isinstance(value, (bool, _np.bool_)):
+            out[i] = float(value)
+        else:
+            kinds = "a Julian date, a moment" if numbers else "a moment"
+            _refuse(name, value, f"not an instant: {kinds} or a text, {_texts.INSTANT_FORMS}", i, array.shape, TypeError)
+    return out.reshape(array.shape)
+
+
 def _instants(jd):
     """Julian dates (days) as float64; moments through julian_day's rule.
     A float16 array is refused (it holds a present-day Julian date only to
     a few thousand days), a float32 one taken with a warning (to a quarter
     of a day)."""
     array = _array("jd", jd)
+    if _has_texts(array):
+        return _texts_jd("jd", array, numbers=True)
     if array.dtype.kind == "O":
         flat = array.reshape(-1)
         if flat.size and all(_is_moment(v) for v in flat):
@@ -634,8 +701,9 @@ def _each_instant(loop, dtype, jd, threads, errors, choice):
 def positions(jd, threads=None, errors="mark", theory="program", delta_t=None, frame="apparent"):
     """The places of the nine bodies and the planets' figures at each instant.
 
-    jd: Julian dates of universal time (days), any shape, or datetime64
-    values (see ``julian_day``). Returns a structured array of jd's shape
+    jd: Julian dates of universal time (days), any shape, datetime64
+    values or planete-tabel's texts of an instant ('2026-12-26T18:00',
+    'JD2461400.5', 'now'; see ``julian_day``). Returns a structured array of jd's shape
     (``POSITION_DTYPE``), each field with a trailing axis of bodies:
     ``ra_hours`` (right ascension, hours [0, 24)) and ``dec_degrees``
     (declination, degrees) of the 9 ``BODIES``; ``magnitude`` (apparent
@@ -691,10 +759,42 @@ _PRESSURE = _LIMITS["standard_air"]["pressure"]  # hPa
 _TEMPERATURE = _LIMITS["standard_air"]["temperature"]  # degrees Celsius
 
 
+# The letters of the sides that a latitude and a longitude may be written with.
+_SIDES = {"latitude": ("N", "S"), "longitude": ("E", "WV")}
+
+
+def _degrees(name, value):
+    """_real of a latitude or a longitude, which may also be written as
+    planete-tabel's --location writes it: '46.77N', '23.59E', '70.25W'."""
+    array = _array(name, value)
+    if not _has_texts(array):
+        return _real(name, array)
+    positive, negative = _SIDES[name]
+    flat = array.reshape(-1)
+    out = _np.empty(flat.size, dtype=_np.float64)
+    for i, v in enumerate(flat):
+        if isinstance(v, str):
+            degrees = _texts.angle(v, positive, negative)
+            if degrees is None:
+                _refuse(
+                    name,
+                    v,
+                    f"decimal degrees, signed ('-33.5') or followed by {' or '.join(positive + negative)} ('46.77{positive}')",
+                    i,
+                    array.shape,
+                )
+            out[i] = degrees
+        elif isinstance(v, _numbers.Real) and not isinstance(v, (bool, _np.bool_)):
+            out[i] = float(v)
+        else:
+            _refuse(name, v, "not a real number", i, array.shape, TypeError)
+    return out.reshape(array.shape)
+
+
 def _checked_place(values):
     checked = []
     for (name, low, high, unit), value in zip(_PLACE_RANGES, values):
-        array = _real(name, value)
+        array = _degrees(name, value) if name in _SIDES else _real(name, value)
         bad = ~((array >= low) & (array <= high))  # NaN is refused too
         if bad.any():
             index = int(_np.flatnonzero(bad)[0])
@@ -723,9 +823,11 @@ def observe(
 ):
     """Altitude and azimuth of the nine bodies seen from places.
 
-    jd: Julian dates of universal time (or datetime64 values); lat, lon:
-    geodetic latitude (north positive, -90 to 90) and longitude (east
-    positive, -180 to 180), degrees; height: metres above sea level (-500 to
+    jd: Julian dates of universal time (or datetime64 values or texts, as
+    for ``positions``); lat, lon: geodetic latitude (north positive, -90 to
+    90) and longitude (east positive, -180 to 180), degrees, or texts as
+    planete-tabel's --location writes them ('46.77N', '23.59E', '70.25W',
+    '-33.5'); height: metres above sea level (-500 to
     10000); pressure (hPa, 0 to 1200, 0 is no refraction) and temperature
     (degrees Celsius, -100 to 60) of the refraction. All broadcast against
     each other; a value out of range, or NaN, raises ``ValueError``.
@@ -737,7 +839,7 @@ def observe(
     The places are topocentric: each body's parallax is applied (up to 1
     degree for the Moon); refraction is Saemundsson's formula for the given
     air, held at its value of -1 degree below that altitude and faded to 0
-    at -90 degrees: below the horizon it has no meaning. Bit for bit the
+    at -6 degrees: below the horizon it has no meaning. Bit for bit the
     altitudes and azimuths of ``planete-tabel --loc``. theory, delta_t: as
     for ``positions`` (the places seen from the place are apparent ones).
     """
@@ -830,7 +932,17 @@ def _days(days):
     return whole.reshape(-1).view("M8[D]")
 
 
+def _text_offset_minutes(text):
+    """The minutes of an offset written as planete-tabel's --utc-offset takes it."""
+    minutes = _texts.offset(text)
+    if minutes is None or abs(minutes) > 14 * 60:
+        raise ValueError(f"utc_offset {_quoted(text)}: {_texts.OFFSET_FORMS}, from -14:00 to +14:00")
+    return minutes
+
+
 def _offset_minutes(utc_offset):
+    if isinstance(utc_offset, str):
+        return _text_offset_minutes(utc_offset)
     if isinstance(utc_offset, (_datetime.timedelta, _np.timedelta64)):
         hours = _np.timedelta64(utc_offset, "us").astype(_np.int64) / 3_600_000_000
     else:
@@ -864,8 +976,9 @@ def day_events(
     not (not turned into UTC first), and like a datetime64 with a time of
     day other than midnight it is refused; lat, lon,
     height: one place, as for ``observe``; utc_offset: the local time's
-    fixed offset from UT (hours, or a timedelta), a whole number of minutes
-    from -14 h to +14 h: the local day is [0h, 24h) of local time. pressure
+    fixed offset from UT (hours, a timedelta, or a text as planete-tabel's
+    --utc-offset takes it: '+02:00', '+2', '-03:30'), a whole number of
+    minutes from -14 h to +14 h: the local day is [0h, 24h) of local time. pressure
     and temperature: the air of the ``altitude_degrees`` of a transit.
 
     Returns a structured array (``EVENT_DTYPE``, one row per event), which
@@ -943,7 +1056,7 @@ def _span_end(name, value):
     FIRST_COMPUTABLE_JD to LAST_COMPUTABLE_JD."""
     if _np.ndim(value) != 0:
         raise ValueError(f"{name}: one instant expected, got an array of shape {_np.shape(value)}")
-    if _is_moment(value):
+    if _is_moment(value) or isinstance(value, str):
         jd = float(_np.asarray(_from_moments(_np.array([value], dtype=object), name)).reshape(-1)[0])
     else:
         array = _array(name, value)
@@ -1025,8 +1138,9 @@ def _selected(name, chosen, names):
 def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", theory="program", delta_t=None):
     """The almanac of [start, end): the library's events, one row each, in time order.
 
-    start, end: instants of universal time, each a Julian date (days) or a
-    datetime64/datetime (see ``julian_day``), from ``FIRST_COMPUTABLE_JD``
+    start, end: instants of universal time, each a Julian date (days), a
+    datetime64/datetime or a text of planete-tabel ('2027-01-01', 'now';
+    see ``julian_day``), from ``FIRST_COMPUTABLE_JD``
     to ``LAST_COMPUTABLE_JD`` (a ``ValueError`` beyond: nanosecond
     timestamps taken for days, say); end before start is refused, an empty
     span gives no row. A span whose rows could not be held (its parts of
@@ -1048,7 +1162,7 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
     ``kind``; ``body`` and ``other`` (names of ``BODIES``: the Moon for the
     phases, its own events and its eclipses, the Sun for the seasons, else
     the planet; ``other`` is the second body of a conjunction of two bodies,
-    else ``body`` again); ``value``, by kind:
+    else empty, as the program's ``corp2``); ``value``, by kind:
 
     - new_moon ... last_quarter: the Moon's longitude less the Sun's at 0,
       90, 180, 270 degrees; value the Moon's longitude, degrees;
@@ -1082,7 +1196,8 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
     ``partial_begin_jd`` (U1), ``total_begin_jd`` (U2), ``total_end_jd``
     (U3), ``partial_end_jd`` (U4), ``penumbral_end_jd`` (P4), JD of UT to
     the second; NaN where the eclipse has none of them, and all NaN for the
-    other kinds. The shadow follows Danjon's rule (the Earth's radius
+    other kinds. The same contacts as datetime64[s] of UT, as ``ut``:
+    ``penumbral_begin_ut`` ... ``penumbral_end_ut``, NaT where the JD is NaN. The shadow follows Danjon's rule (the Earth's radius
     enlarged by 1/85). Rows at one instant come in the order of
     ``ALMANAC_KINDS``, then of ``BODIES``.
 
@@ -1150,11 +1265,22 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
         rows[name] = raw[name]
     for c, contact in enumerate(_CONTACTS):
         rows[f"{contact}_jd"] = raw["contacts"][:, c]
+        rows[f"{contact}_ut"] = _whole_seconds(raw["contacts"][:, c])
     names = _np.array(("",) + BODIES)
     rows["kind"] = _np.array(ALMANAC_KINDS)[raw["kind"]]
     rows["body"] = names[raw["body"]]
-    rows["other"] = names[raw["other"]]
+    # The library names the body again where an event has no second one.
+    rows["other"] = _np.where(raw["other"] == raw["body"], "", names[raw["other"]])
     return rows
+
+
+def _whole_seconds(jd):
+    """Julian dates of UT that are whole seconds (the almanac's instants) as
+    datetime64[s], as the extension writes ``ut``; NaN is NaT."""
+    seconds = _np.full(jd.shape, _np.iinfo(_np.int64).min, dtype=_np.int64)  # NaT
+    known = ~_np.isnan(jd)
+    seconds[known] = _np.round((jd[known] - float(_FIRST_DAY_NUMBER_1970) + 0.5) * 86_400.0).astype(_np.int64)
+    return seconds.view("M8[s]")
 
 
 def refraction(altitude, pressure=_PRESSURE, temperature=_TEMPERATURE):
@@ -1163,7 +1289,7 @@ def refraction(altitude, pressure=_PRESSURE, temperature=_TEMPERATURE):
     altitude: geometric altitude, degrees; pressure (hPa) and temperature
     (degrees Celsius) of the air, 0 hPa for none. Saemundsson's formula,
     held at its value of -1 degree below that altitude and faded to 0 at
-    -90 degrees. Broadcasts; a scalar for scalars.
+    -6 degrees (0 below). Broadcasts; a scalar for scalars.
     """
     values = _np.broadcast_arrays(_real("altitude", altitude), _real("pressure", pressure), _real("temperature", temperature))
     flat = [_flat(v, _np.float64) for v in values]
