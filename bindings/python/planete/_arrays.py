@@ -1122,16 +1122,24 @@ def _almanac_room(first, last):
         )
 
 
-def _selected(name, chosen, names):
-    """A mask over names of the ones chosen (None: all of them)."""
+# planete-tabel's names of the bodies (its --bodies and CSV), by the package's.
+_TABEL_BODIES = dict(zip(_NAMES["body_csv_names"], BODIES))
+
+
+def _selected(name, chosen, names, aliases=None):
+    """A mask over names of the ones chosen (None: all of them): names, or
+    their aliases (planete-tabel's), one text of them apart by commas as
+    the command line writes a list ("marte, luna") or an iterable."""
     if chosen is None:
         return [True] * len(names)
     if isinstance(chosen, str):
-        chosen = (chosen,)
+        chosen = [item.lstrip(" ") for item in chosen.split(",")]
     chosen = list(chosen)
+    aliases = aliases or {}
     for item in chosen:
-        if not isinstance(item, str) or item not in names:
-            raise ValueError(f"{name}: {item!r} is not one of {', '.join(names)}")
+        if not isinstance(item, str) or (item not in names and item not in aliases):
+            raise ValueError(f"{name}: {item!r} is not one of {', '.join(names)}{' (or ' + ', '.join(aliases) + ')' if aliases else ''}")
+    chosen = {aliases.get(item, item) for item in chosen}
     return [n in chosen for n in names]
 
 
@@ -1147,8 +1155,10 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
     ``ALMANAC_PART_DAYS`` days times the 256 events a part holds at most,
     against the machine's memory or the process's limit: on 24 GB about
     10,000 years) is refused with the figures before any work;
-    ``planete.dask.almanac`` computes a longer one in partitions. bodies: names of ``BODIES`` (default all);
-    kinds: names of ``ALMANAC_KINDS`` (default all). An event is found when
+    ``planete.dask.almanac`` computes a longer one in partitions. bodies: names of ``BODIES`` (default all)
+    or planete-tabel's (``"marte"``); kinds: names of ``ALMANAC_KINDS``
+    (default all); either a list, or one text of names apart by commas as
+    --bodies takes them (``"mars, moon"``). An event is found when
     its kind is chosen and so are its body and its other body (the Moon's
     conjunction with Mars needs both); the phases and the eclipses count as
     the Moon's, the seasons as the Sun's, a planet's events with the Sun as
@@ -1239,7 +1249,7 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
     last = _span_end("end", end)
     if last < first:
         raise ValueError(f"end {last!r} is before start {first!r}: the span [start, end) is reversed")
-    bodies_mask = _selected("bodies", bodies, BODIES)
+    bodies_mask = _selected("bodies", bodies, BODIES, _TABEL_BODIES)
     kinds_mask = _selected("kinds", kinds, ALMANAC_KINDS[:-1])
     code, seconds, _ = _theory(theory, delta_t)
     if theory == "precise":

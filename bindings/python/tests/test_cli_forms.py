@@ -206,3 +206,31 @@ def test_the_almanac_other_body_and_contacts_as_the_program_writes_them():
     assert eclipses == 3  # 2027: three eclipses of the Moon, all penumbral
     frame = planete.to_frame(rows)
     assert list(frame.columns) == list(planete.ALMANAC_DTYPE.names)
+
+
+@pytest.mark.parametrize(
+    "bodies,kinds,english",
+    [
+        ("marte,luna", None, ["mars", "moon"]),
+        (["soare", "venus"], None, ["sun", "venus"]),
+        ("mars, luna", "full_moon, moon_conjunction", ["mars", "moon"]),
+        ("neptun", "conjunction", ["neptune"]),
+    ],
+)
+def test_the_almanac_takes_the_program_s_names_and_lists_of_the_bodies(bodies, kinds, english):
+    span = ("2027-01-01", "2028-01-01")
+    wanted_kinds = None if kinds is None else [k.strip() for k in kinds.split(",")]
+    wanted = planete.almanac(*span, bodies=english, kinds=wanted_kinds)
+    assert len(wanted) > 0
+    assert_same_bytes(planete.almanac(*span, bodies=bodies, kinds=kinds), wanted, f"{bodies} {kinds}")
+    # The program's rows for the same bodies.
+    names = bodies if isinstance(bodies, str) else ",".join(bodies)
+    rows, _ = tabel_csv("--almanac", "--bodies", names, "--from", "2027-01-01", "--to", "2027-12-31")
+    everything = planete.almanac(*span, bodies=english)
+    assert [r["ut"] for r in rows] == [str(t) for t in everything["ut"]]
+
+
+@pytest.mark.parametrize("bodies", ["pluto", "marte,,luna", "", ["mars", 3], "Marte"])
+def test_an_unknown_body_is_refused(bodies):
+    with pytest.raises(ValueError, match="bodies: .* is not one of mercury, .* \\(or mercur, "):
+        planete.almanac("2027-01-01", "2027-02-01", bodies=bodies)
