@@ -1,6 +1,6 @@
 // Which bodies a run writes: every one, or those a list names by their CSV
-// names or their English ones (mercur,marte,luna or mercury,mars,moon). The tables, the events and the almanac read the
-// same list the same way.
+// names or their English ones (mercur,marte,luna or mercury,mars,moon). The tables, the events and
+// the almanac read the same list the same way.
 #pragma once
 
 #include <array>
