@@ -125,9 +125,17 @@ if(python_package)
 places in, arrays out, computed on every CPU without the interpreter's lock.
 It gives the right ascension and declination of the planets Mercury to
 Neptune, of the Sun and of the Moon, the planets' magnitudes, the altitude
-and azimuth seen from a place, phases, and the rise, transit and set of
-each body with the Sun's twilights, bit for bit as planete-tabel. The
-planete.dask module maps them over Dask arrays and dataframes.")
+and azimuth seen from a place, phases, the rise, transit and set of each
+body with the Sun's twilights, and the almanac of a span (the Moon's
+phases, the seasons, conjunctions, oppositions, elongations and stations,
+perigees, apogees, nodes, the eclipses of the Moon), bit for bit as
+planete-tabel, by the program's theory or a precise one. planete.to_frame
+makes pandas DataFrames of any year; planete.dask maps the functions over
+Dask arrays and dataframes and a long almanac over a cluster (Dask
+distributed); planete.plot draws a night's sky with matplotlib.")
+  # What the package's optional modules import.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS
+      "python3-matplotlib, python3-pandas, python3-dask, python3-distributed")
 else()
   # Everything of a plain install but LICENSE and its README, and the
   # package's own files.
@@ -148,8 +156,13 @@ planets Mercury to Neptune, of the Sun and of the Moon and the apparent
 magnitude of each planet, from closed-form formulas (mean orbital elements,
 Kepler's equation, periodic series), without ephemeris files.
 planete-tabel computes the same figures for many instants as a CSV or text
-table. The computing library, its C++20 headers, a CMake package and a
-pkg-config file are included.")
+table, with the altitude and azimuth seen from a place, the day's rises,
+transits, sets and twilights, and an almanac of any span: the Moon's
+phases, the seasons, the planets' conjunctions, oppositions, elongations
+and stations, perigees, apogees and nodes of the Moon, and the eclipses of
+the Moon with their contacts; a precise theory (VSOP87, ELP-2000/82) beside
+the program's own. The computing library, its C++20 headers, a CMake
+package and a pkg-config file are included.")
 set(CPACK_DEBIAN_MAIN_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_STRIP_FILES TRUE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

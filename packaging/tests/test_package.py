@@ -161,6 +161,9 @@ class Package(unittest.TestCase):
         summary, *long_lines = field("Description").split("\n")
         self.assertTrue(0 < len(summary) <= 80, summary)
         self.assertGreaterEqual(len(long_lines), 3)
+        described = " ".join(long_lines)
+        for part in ("planete-tabel", "almanac", "eclipses", "rises", "precise theory"):
+            self.assertIn(part, described)
 
     def test_lists_every_file_and_nothing_else_owned_by_root(self):
         listing = run(["dpkg-deb", "-c", self.deb], check=True).stdout.decode().splitlines()
@@ -293,6 +296,47 @@ class PythonPackage(unittest.TestCase):
             self.assertIn(stated, depends)
         # The C++ runtime, computed by dpkg-shlibdeps from the module.
         self.assertIn("libstdc++6", [d.split()[0] for d in depends])
+        # What planete.plot, planete.to_frame and planete.dask import.
+        self.assertEqual(self.field("Suggests").split(", "),
+                         ["python3-matplotlib", "python3-pandas", "python3-dask", "python3-distributed"])
+        described = " ".join(self.field("Description").split("\n")[1:])
+        for part in ("almanac", "planete.to_frame", "planete.dask", "planete.plot", "eclipses"):
+            self.assertIn(part, described)
+
+    def run_in_venv(self, system_site_packages, package_dir, code="import planete"):
+        """A run of code by the interpreter of a fresh venv (made from this
+        one, without pip), the package found through PYTHONPATH."""
+        venv = os.path.join(WORK, "venv-system" if system_site_packages else "venv-bare")
+        shutil.rmtree(venv, ignore_errors=True)
+        made = run([sys.executable, "-m", "venv", "--without-pip", *(["--system-site-packages"] * system_site_packages), venv])
+        self.assertEqual(made.returncode, 0, made.stderr.decode())
+        env = {k: v for k, v in os.environ.items() if k not in ("PYTHONPATH", "PYTHONHOME")}
+        env["PYTHONPATH"] = package_dir
+        done = run([os.path.join(venv, "bin", "python"), "-c", code], env=env)
+        return done.returncode, done.stdout.decode(), done.stderr.decode()
+
+    def test_a_venv_with_the_system_s_packages_imports_it_and_one_without_says_why_not(self):
+        code, out, err = self.run_in_venv(True, self.dist, "import planete; print(planete.julian_day('2000-01-01T12:00'))")
+        self.assertEqual((code, out, err), (0, "2451545.0\n", ""))
+        code, _, err = self.run_in_venv(False, self.dist)
+        self.assertNotEqual(code, 0)
+        last = err.strip().splitlines()[-1]
+        self.assertTrue(last.startswith("ImportError: planete needs numpy, which this interpreter ("), last)
+        self.assertIn("--system-site-packages", last)
+
+    def test_another_interpreter_s_module_is_named_with_the_way_out(self):
+        # The package with its module renamed as if built for another Python.
+        copy = os.path.join(WORK, "foreign")
+        shutil.rmtree(copy, ignore_errors=True)
+        shutil.copytree(os.path.join(self.dist, "planete"), os.path.join(copy, "planete"))
+        module = fnmatch.filter(os.listdir(os.path.join(copy, "planete")), "_planete.cpython-*.so")[0]
+        os.rename(os.path.join(copy, "planete", module), os.path.join(copy, "planete", "_planete.cpython-39-x86_64-linux-gnu.so"))
+        code, _, err = self.run_in_venv(True, copy)
+        self.assertNotEqual(code, 0)
+        last = err.strip().splitlines()[-1]
+        self.assertTrue(last.startswith("ImportError: planete's compiled module (_planete.cpython-39-x86_64-linux-gnu.so) "
+                                        "cannot be loaded by this interpreter ("), last)
+        self.assertIn("/usr/bin/python3 -m venv --system-site-packages", last)
 
     def test_lists_the_package_and_its_documents(self):
         listing = run(["dpkg-deb", "-c", self.deb], check=True).stdout.decode().splitlines()
@@ -300,7 +344,7 @@ class PythonPackage(unittest.TestCase):
         files = sorted(e[5] for e in entries if not e[0].startswith("d"))
         package = "./usr/lib/python3/dist-packages/planete/"
         expected = sorted(
-            [package + n for n in ("__init__.py", "__init__.pyi", "_arrays.py", "_frames.py", "_zones.py", "dask.py", "plot.py", "py.typed")]
+            [package + n for n in ("__init__.py", "__init__.pyi", "_arrays.py", "_frames.py", "_texts.py", "_zones.py", "dask.py", "plot.py", "py.typed")]
             + [package + "_planete.cpython-*.so"]
             + ["./usr/share/doc/python3-planete/" + n for n in ("copyright", "changelog.Debian.gz")]
             + ["./usr/share/lintian/overrides/python3-planete"]

@@ -63,6 +63,19 @@ constexpr ValueForm astronomical_units{"ua", 4};
 constexpr ValueForm kilometres{"km", 0};
 constexpr ValueForm magnitude{"mag", 4};
 
+// put_fixed, but a value written as zero carries no sign: 0.00 rather than
+// the -0.00 of a declination a hair below zero (the March equinox's). The
+// sign's place becomes a blank of the right-aligned field.
+char* put_unsigned_zero(char* out, double value, int width, int decimals) {
+    char* const start = out;
+    char* const end = put_fixed(out, value, width, decimals);
+    char* const minus = std::find(start, end, '-');
+    if (minus != end && std::none_of(minus, end, [](char c) { return c >= '1' && c <= '9'; })) {
+        *minus = ' ';
+    }
+    return end;
+}
+
 constexpr ValueForm value_form(AlmanacKind kind) {
     switch (kind) {
     case AlmanacKind::opposition:
@@ -215,7 +228,7 @@ char* put_text_row(char* out, const AlmanacEvent& event, const AlmanacTime& time
     out = put_text(out, "  ");
     const ValueForm form = value_form(event.kind);
     const auto unit_width = static_cast<int>(std::strlen(form.unit));
-    out = put_fixed(out, event.value, value_width - 1 - unit_width, form.decimals);
+    out = put_unsigned_zero(out, event.value, value_width - 1 - unit_width, form.decimals);
     *out++ = ' ';
     out = put_text(out, form.unit);
     *out++ = '\n';

@@ -310,8 +310,9 @@ std::string manual_options(std::string_view version) {
         .append(".\n"
                 "A message names an option as it was typed, and an option that was not typed\n"
                 "in the spelling of the option the message is about, so that a command line\n"
-                "of 1.0 gets the message lines of 1.0 byte for byte; the usage lines after\n"
-                "them name the options in English and list the Romanian names.\n");
+                "of 1.0 gets the message lines of 1.0 byte for byte; the usage lines of\n"
+                ".B \\-\\-help\n"
+                "name the options in English and list the Romanian names.\n");
     return out;
 }
 
@@ -418,10 +419,18 @@ std::string completion_script() {
         "    [[ ${#COMPREPLY[@]} -eq 1 ]] && compopt -o nospace 2>/dev/null\n"
         "}\n"
         "\n"
+        "# The word under the cursor and the one before it, from bash's own\n"
+        "# COMP_WORDS, so that nothing else need be loaded first: an option's\n"
+        "# value after '=' (--format=t) is the option's, split says so.\n"
         "_planete_tabel()\n"
         "{\n"
-        "    local cur prev words cword split\n"
-        "    _init_completion -s || return\n"
+        "    local cur=${COMP_WORDS[COMP_CWORD]} prev=\"\" split=false\n"
+        "    ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD-1]}\n"
+        "    if [[ $cur == = && $prev == -* ]]; then\n"
+        "        cur=\"\" split=true\n"
+        "    elif [[ $prev == = ]] && ((COMP_CWORD > 1)); then\n"
+        "        prev=${COMP_WORDS[COMP_CWORD-2]} split=true\n"
+        "    fi\n"
         "\n"
         "    case $prev in\n";
     out.append(values);

@@ -632,8 +632,8 @@ The build for Windows has no database: it refuses a zone with a message
      .choices = body_words,
      .apply = read_bodies,
      .help = "doar corpurile date, cu numele din CSV, despartite prin virgule: mercur, venus, "
-             "marte, jupiter, saturn, uranus, neptun, soare, luna; in tabel, in --events si in "
-             "--almanac",
+             "marte, jupiter, saturn, uranus, neptun, soare, luna (sau cu cele englezesti: "
+             "mars, moon, ...); in tabel, in --events si in --almanac",
      .manual_value = "CORP[,CORP...]",
      .manual = R"roff(
 Only the bodies named, by their CSV names
@@ -646,8 +646,13 @@ Only the bodies named, by their CSV names
 .BR neptun ,
 .BR soare ,
 .BR luna ),
-apart by commas (blanks allowed after a comma), each once; they keep the
-order of the table.
+or by their English names, those of the Python package
+.RB ( mercury ,
+.BR mars ,
+.BR moon ,
+\&...; both kinds may be mixed),
+apart by commas (blanks allowed after a comma), each body once; they keep
+the order of the table.
 The columns (CSV), the lines (text) and, with
 .B \-\-events
 and

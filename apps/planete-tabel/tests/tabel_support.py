@@ -11,6 +11,7 @@ guard against a hang, its runs, and what they compare its answers with.
                                 its streams as bytes; standard input empty
                                 unless input= or stdin= is given
     TIMEOUT                     seconds a run may take before it counts as hung
+    REFUSAL_HINT                the line under a refused command line's message
     write_error(errno)          the message of an output that failed so
     significand(text)           a decimal number's digits and exponent, to
                                 compare a figure with the shortest form
@@ -29,6 +30,9 @@ from terminal_harness import default_signals  # noqa: E402
 
 # A guard against a hang, not a measure of speed.
 TIMEOUT = 60
+
+# The one line under a refused command line's message (the usage is --help's).
+REFUSAL_HINT = "Incercati 'planete-tabel --help'."
 
 def program(*args):
     """The command line that runs the program with args."""

@@ -18,7 +18,7 @@ import io
 import re
 import unittest
 
-from tabel_support import run, run_bytes, take_program, write_error
+from tabel_support import REFUSAL_HINT, run, run_bytes, take_program, write_error
 
 HEADER = [
     "data", "ut", "ora_locala", "corp", "corp2", "eveniment", "valoare", "unitate",
@@ -155,6 +155,12 @@ class Rows(unittest.TestCase):
                 decimals = len(shown.split(".")[1]) if "." in shown else 0
                 self.assertLessEqual(abs(float(shown) - float(r["valoare"])),
                                      0.5 * 10**-decimals + 1e-9)
+                # A value written as zero has no sign, whichever side of 0 it is.
+                self.assertFalse(shown.startswith("-") and float(shown) == 0, shown)
+        # The March equinox: the Sun's declination a hair below zero, 0.00 in text.
+        equinox = [r for r in rows if r["eveniment"] == "echinoctiu_primavara"]
+        self.assertTrue(float(equinox[0]["valoare"]) < 0, equinox)
+        self.assertIn(" 0.00 grd", [line for line in events if "echinoctiu primavara" in line][0])
         # An eclipse's two lines: the magnitudes, then the contacts it has.
         eclipses = [r for r in rows if r["eveniment"] in ECLIPSES]
         self.assertEqual(len([line for line in lines if line.startswith("  magnitudine")]),
@@ -334,7 +340,7 @@ class Refusals(unittest.TestCase):
                 self.assertEqual(out, "")
                 first, *rest = err.splitlines()
                 self.assertTrue(first.startswith(f"planete-tabel: {named}: "), err)
-                self.assertTrue(rest and rest[0].startswith("Utilizare: "), err)
+                self.assertEqual(rest, [REFUSAL_HINT], err)
 
     def test_the_first_and_last_years_are_taken(self):
         for args in (["--from", "-32767-01-01", "--to", "-32767-01-31", "--fus", "-14:00"],

@@ -22,6 +22,7 @@ import time
 import unittest
 
 from tabel_support import (
+    REFUSAL_HINT,
     TIMEOUT,
     default_signals,
     program,
@@ -115,7 +116,7 @@ USAGE_ERRORS = [
 
 
 class UsageErrors(unittest.TestCase):
-    def test_each_names_the_argument_prints_usage_and_exits_2(self):
+    def test_each_names_the_argument_points_to_help_and_exits_2(self):
         for args, named in USAGE_ERRORS:
             with self.subTest(args=args):
                 code, out, err = run(args)
@@ -124,7 +125,7 @@ class UsageErrors(unittest.TestCase):
                 first, *rest = err.splitlines()
                 self.assertTrue(first.startswith(f"planete-tabel: {named}: "), first)
                 self.assertGreater(len(first), len(f"planete-tabel: {named}: "), "a reason")
-                self.assertTrue(rest and rest[0].startswith("Utilizare: "), err)
+                self.assertEqual(rest, [REFUSAL_HINT], err)
 
 
 class Tables(unittest.TestCase):
@@ -506,7 +507,6 @@ def least_step(end):
     return step
 
 
-USAGE = b"Utilizare: planete-tabel"
 FINE_STEP = b"pasul este mai mic decat distanta dintre doua valori double vecine"
 
 
@@ -536,11 +536,11 @@ class JulianDateRanges(unittest.TestCase):
                     continue  # any step moves these dates
                 done = run_bytes([*args, step_text(least - 1)])
                 self.assertEqual((done.returncode, done.stdout), (2, b""))
-                first, second = done.stderr.splitlines()[:2]
+                first, second = done.stderr.splitlines()
                 self.assertTrue(first.startswith(b"planete-tabel: --step: " + FINE_STEP), first)
                 self.assertTrue(first.endswith(b"cel putin " + step_text(least).rstrip("0s").encode()
                                                .rstrip(b".") + b"s"), first)
-                self.assertTrue(second.startswith(USAGE), second)
+                self.assertEqual(second, REFUSAL_HINT.encode())
             with self.subTest(end=end, step=least):
                 done = run_bytes([*args, step_text(least)])
                 self.assertEqual((done.returncode, done.stderr), (0, b""))
@@ -659,9 +659,8 @@ class QuotedValues(unittest.TestCase):
             with self.subTest(args=[a[:24] for a in args], length=sum(map(len, args))):
                 done = run_bytes(args)
                 self.assertEqual((done.returncode, done.stdout), (2, b""))
-                first, second = done.stderr.split(b"\n")[:2]
-                self.assertEqual(first, b"planete-tabel: " + shown)
-                self.assertTrue(second.startswith(b"Utilizare: "), done.stderr[:300])
+                self.assertEqual(done.stderr, b"planete-tabel: " + shown + b"\n"
+                                 + REFUSAL_HINT.encode() + b"\n")
 
     def test_a_line_is_cut_as_an_argument_is_whatever_its_length(self):
         # Lines of 81 bytes and of 1024 (the longest taken), malformed.

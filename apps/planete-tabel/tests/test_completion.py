@@ -1,12 +1,15 @@
-"""The bash completion of planete-tabel, as bash gives it: the file the build
-writes from the option table, sourced after bash-completion, asked for the
-completions of a few command lines and for every option of the table's
-listing.
+"""The bash completion of planete-tabel, as bash gives it at Tab: the file the
+build writes from the option table, sourced in a fresh `bash --norc` (nothing
+else loaded, as in a root shell without bash-completion) and after
+bash-completion, its function called with COMP_WORDS and COMP_CWORD as bash
+sets them; asked for the completions of a few command lines and for every
+option of the table's listing.
 
 Usage: /usr/bin/python3 test_completion.py PATH_TO_THE_COMPLETION_FILE PATH_TO_TABEL_OPTION_DOCS
 """
 
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -23,24 +26,34 @@ TIMEOUT = 10
 
 BODIES = ["mercur", "venus", "marte", "jupiter", "saturn", "uranus", "neptun", "soare", "luna"]
 
+# The shells the file is sourced in: a fresh one, and one with bash-completion.
+FRESH, WITH_BASH_COMPLETION = "fresh", "bash-completion"
 
-def complete(line):
+
+def tab_words(line):
+    """COMP_WORDS as bash makes them at Tab at the end of line: words apart by
+    blanks, and the characters of COMP_WORDBREAKS that the values here hold
+    ('=', ':') words of their own; an empty last word after a blank."""
+    words = [part for word in line.split() for part in re.split(r"([=:]+)", word) if part]
+    return words + [""] if line.endswith(" ") else words
+
+
+def complete(line, shell=FRESH):
     """The words bash offers at the end of line, a command line of planete-tabel."""
+    loads = f"source {shlex.quote(BASH_COMPLETION)}\n" if shell == WITH_BASH_COMPLETION else ""
     script = (
-        f"source {shlex.quote(BASH_COMPLETION)}\n"
-        f"source {shlex.quote(COMPLETION)}\n"
-        "COMP_LINE=$1; COMP_POINT=${#COMP_LINE}\n"
-        "read -r -a COMP_WORDS <<< \"$COMP_LINE\"\n"
-        "[[ $COMP_LINE == *' ' ]] && COMP_WORDS+=('')\n"
-        "COMP_CWORD=$(( ${#COMP_WORDS[@]} - 1 ))\n"
+        loads
+        + f"source {shlex.quote(COMPLETION)}\n"
+        "COMP_LINE=$1; COMP_POINT=${#COMP_LINE}; shift\n"
+        "COMP_WORDS=(\"$@\"); COMP_CWORD=$(( $# - 1 ))\n"
         "$(complete -p planete-tabel | sed 's/.*-F \\([^ ]*\\).*/\\1/') planete-tabel "
         "\"${COMP_WORDS[COMP_CWORD]}\" \"${COMP_WORDS[COMP_CWORD-1]}\"\n"
         "printf '%s\\n' \"${COMPREPLY[@]}\"\n"
     )
-    done = subprocess.run(["bash", "--norc", "--noprofile", "-c", script, "bash", line],
-                          capture_output=True, timeout=TIMEOUT, text=True)
+    done = subprocess.run(["bash", "--norc", "--noprofile", "-c", script, "bash", line, *tab_words(line)],
+                          capture_output=True, timeout=TIMEOUT, text=True, env={"PATH": os.environ["PATH"]})
     if done.returncode != 0 or done.stderr:
-        raise AssertionError(f"{line!r}: exit {done.returncode}, {done.stderr!r}")
+        raise AssertionError(f"{line!r} ({shell}): exit {done.returncode}, {done.stderr!r}")
     return sorted(w for w in done.stdout.split("\n") if w)
 
 
@@ -76,8 +89,31 @@ class Completion(unittest.TestCase):
             ("planete-tabel --x", []),
         ]
         for line, words in cases:
-            with self.subTest(line=line):
-                self.assertEqual(complete(line), sorted(words))
+            for shell in (FRESH, WITH_BASH_COMPLETION):
+                with self.subTest(line=line, shell=shell):
+                    self.assertEqual(complete(line, shell), sorted(words))
+
+    def test_a_fresh_shell_has_nothing_of_bash_completion_and_completes_after_equals(self):
+        done = subprocess.run(["bash", "--norc", "--noprofile", "-c",
+                               f"source {shlex.quote(COMPLETION)}; type _init_completion"],
+                              capture_output=True, timeout=TIMEOUT, text=True, env={"PATH": os.environ["PATH"]})
+        self.assertNotEqual(done.returncode, 0, "the shell is fresh: no _init_completion")
+        self.assertEqual(tab_words("planete-tabel --format=t"), ["planete-tabel", "--format", "=", "t"])
+        cases = [
+            ("planete-tabel --format=", ["csv", "text"]),
+            ("planete-tabel --format=t", ["text"]),
+            ("planete-tabel --bodies=marte,ju", ["marte,jupiter"]),
+            ("planete-tabel --precise --frame=i", ["icrs"]),
+            ("planete-tabel --from=a", ["acum", "azi"]),
+            ("planete-tabel --location=", []),
+            ("planete-tabel --from 2026-12-26T18:", []),
+            ("planete-tabel --from 2026-12-26T18:00 --t", ["--temperature", "--temperatura", "--time-zone", "--to"]),
+            ("planete-tabel ", ["acum", "now"]),
+        ]
+        for line, words in cases:
+            for shell in (FRESH, WITH_BASH_COMPLETION):
+                with self.subTest(line=line, shell=shell):
+                    self.assertEqual(complete(line, shell), sorted(words))
 
     def test_every_spelling_of_every_option_is_offered_alone_and_with_the_value_it_takes(self):
         done = subprocess.run([DOCS, "listing"], capture_output=True, timeout=TIMEOUT, check=True)

@@ -17,7 +17,7 @@ import os
 import re
 import unittest
 
-from tabel_support import run, run_bytes, significand, take_program, write_error
+from tabel_support import REFUSAL_HINT, run, run_bytes, significand, take_program, write_error
 from reference_data import cluj_2000_01_01_events  # found through tabel_support's path
 
 BODIES = ["mercur", "venus", "marte", "jupiter", "saturn", "uranus", "neptun", "soare", "luna"]
@@ -552,6 +552,33 @@ class ObserverForms(unittest.TestCase):
                                         and r["corp2"] in ("", *chosen)])
                 self.assertNotEqual(some, [])
 
+    # The English names of the bodies (the Python package's) beside the CSV ones.
+    ENGLISH = {"mercury": "mercur", "venus": "venus", "mars": "marte", "jupiter": "jupiter",
+               "saturn": "saturn", "uranus": "uranus", "neptune": "neptun", "sun": "soare", "moon": "luna"}
+
+    def test_the_bodies_by_their_english_names_are_the_same_bytes(self):
+        for english, romanian in self.ENGLISH.items():
+            with self.subTest(body=english):
+                done = run_bytes(["--loc", CLUJ, "--faze", "--bodies", english, "2026-12-25T18:00"])
+                self.assertEqual((done.returncode, done.stderr), (0, b""))
+                self.assertEqual(done.stdout, run_bytes(["--loc", CLUJ, "--faze", "--bodies", romanian,
+                                                         "2026-12-25T18:00"]).stdout)
+        days = ["--from", "2027-01-01", "--to", "2027-03-31"]
+        for mode in (["--format", "text", "--loc", CLUJ, "JD2451545"], ["--events", "--loc", CLUJ, *days],
+                     ["--almanac", "--format", "text", *days]):
+            for english, romanian in (("mars,moon", "marte,luna"), ("sun, luna,venus", "soare,luna,venus"),
+                                      ("neptune,mercury", "mercur,neptun")):
+                with self.subTest(mode=mode[0], bodies=english):
+                    done = run_bytes([*mode, "--bodies", english])
+                    self.assertEqual((done.returncode, done.stderr), (0, b""))
+                    self.assertEqual(done.stdout, run_bytes([*mode, "--bodies", romanian]).stdout)
+        for twice in ("mars,marte", "moon,luna,moon"):
+            with self.subTest(bodies=twice):
+                code, out, err = run(["--bodies", twice, "JD2451545"])
+                self.assertEqual((code, out), (2, ""))
+                self.assertTrue(err.startswith(f"planete-tabel: {twice}: corpul '"), err)
+                self.assertIn("' apare de doua ori\n", err)
+
     def test_above_the_horizon(self):
         args = ["--loc", CLUJ, "--faze", "2026-12-25T12:00", "2026-12-26T00:00"]
         header, plain, _ = table(args)
@@ -597,7 +624,7 @@ class Refusals(unittest.TestCase):
                 first, *rest = err.splitlines()
                 self.assertTrue(first.startswith(f"planete-tabel: {named}: "), first)
                 self.assertGreater(len(first), len(f"planete-tabel: {named}: "), "a reason")
-                self.assertTrue(rest and rest[0].startswith("Utilizare: "), err)
+                self.assertEqual(rest, [REFUSAL_HINT], err)
 
     def test_the_edges_are_accepted(self):
         for args in (["--loc", "90,180,10000", "JD2451545"], ["--loc", "-90,-180,-500", "JD2451545"],
@@ -607,6 +634,25 @@ class Refusals(unittest.TestCase):
                 code, out, err = run(args)
                 self.assertEqual((code, err), (0, ""))
                 self.assertGreater(len(out.splitlines()), 1)
+
+    def test_a_malformed_offset_is_told_every_form_and_each_form_told_is_taken(self):
+        code, out, err = run([*EVENTS, "--fus", "+0200"])
+        self.assertEqual((code, out), (2, ""))
+        first, hint = err.splitlines()
+        self.assertEqual(hint, REFUSAL_HINT)
+        self.assertTrue(first.startswith("planete-tabel: +0200: fusul fata de UT este [+|-]HH[:MM]"),
+                        first)
+        examples = re.findall(r"[+-]?\d+(?::\d+)?", first.partition("(")[2])
+        self.assertGreaterEqual(len(examples), 4)
+        hours = {}
+        for example in examples:
+            with self.subTest(offset=example):
+                code, out, err = run(["--fus", example, "--format", "text", "2026-12-26T00:00"])
+                self.assertEqual((code, err), (0, ""))
+                hours[example] = out.split("\n", 1)[0]
+        # The local midnight of each offset is its own UT instant: +2 is +02:00.
+        self.assertEqual(hours["+2"], hours["+02:00"])
+        self.assertEqual(len(set(hours.values())), len(examples) - 1)
 
     def test_help_names_every_option_and_the_fixed_offset(self):
         code, out, _ = run(["--help"])

@@ -13,7 +13,7 @@ import select
 import subprocess
 import unittest
 
-from tabel_support import TIMEOUT, default_signals, program, run, take_program
+from tabel_support import REFUSAL_HINT, TIMEOUT, default_signals, program, run, take_program
 
 DOCS = None  # tabel_option_docs: what the option table tells a reader
 PAGE = None  # the built manual page planete-tabel.1
@@ -247,7 +247,7 @@ class Progress(unittest.TestCase):
 
 
 # (the English command line, the 1.0 one, the first line of the message of
-# the English one, of the 1.0 one). The usage lines after it are the same.
+# the English one, of the 1.0 one). The line after it is the same.
 REFUSALS = [
     (["--utc-offset", "-02:00", "32767-12-31T23:00"], ["--fus", "-02:00", "32767-12-31T23:00"],
      "planete-tabel: 32767-12-31T23:00: mutat cu fusul, momentul iese din anii -32768 la 32767",
@@ -305,8 +305,7 @@ class Refusals(unittest.TestCase):
         self.assertEqual(code, 0)
         return out.split("\n\n", 1)[0] + "\n"
 
-    def test_a_message_names_the_options_in_the_spelling_typed_then_the_usage_lines_follow(self):
-        usage = self.usage()
+    def test_a_message_names_the_options_in_the_spelling_typed_then_points_to_help(self):
         for english, old, english_line, old_line in REFUSALS:
             with self.subTest(args=english):
                 code, out, err = run(english)
@@ -315,8 +314,8 @@ class Refusals(unittest.TestCase):
                 self.assertEqual(err.split("\n", 1)[0], english_line)
                 self.assertEqual(old_err.split("\n", 1)[0], old_line)
                 rest = err.split("\n", 1)[1]
-                self.assertEqual(rest, usage, err)
-                self.assertEqual(old_err.split("\n", 1)[1], usage, "the same usage lines")
+                self.assertEqual(rest, REFUSAL_HINT + "\n", err)
+                self.assertEqual(old_err.split("\n", 1)[1], rest, "the same line after")
 
     def test_the_usage_lines_name_the_options_in_english_and_list_the_romanian_names(self):
         usage = self.usage()

@@ -13,7 +13,7 @@ import csv
 import io
 import unittest
 
-from tabel_support import run, take_program
+from tabel_support import REFUSAL_HINT, run, take_program
 from reference_data import cluj_2000_01_01_events  # found through tabel_support's path
 
 CLUJ = "46.77,23.59,360"
@@ -35,13 +35,6 @@ CSV_NAMES = {
 
 THEORY_APPARENT = "Teorie: precisa (VSOP87, ELP-2000/82 Meeus, IAU 2006/2000B), Delta T "
 THEORY_ICRS = "Teorie: precisa (VSOP87, ELP-2000/82 Meeus), astrometrice ICRS, Delta T "
-
-
-def usage():
-    """The usage lines, which --help starts with and every refusal ends with."""
-    code, out, _ = run(["--help"])
-    assert code == 0
-    return out.split("\n\n", 1)[0] + "\n"
 
 
 def table(args):
@@ -114,7 +107,6 @@ class Options(unittest.TestCase):
     ]
 
     def test_each_case_gives_its_exit_code_and_message(self):
-        lines = usage()
         for args, code, message in self.CASES:
             with self.subTest(args=args):
                 got_code, out, err = run(args)
@@ -125,7 +117,7 @@ class Options(unittest.TestCase):
                                                     "data,ut,ora_locala,")), out[:80])
                 else:
                     self.assertEqual(out, "")
-                    self.assertEqual(err, message + "\n" + lines)
+                    self.assertEqual(err, message + "\n" + REFUSAL_HINT + "\n")
 
 
 class CsvHeader(unittest.TestCase):

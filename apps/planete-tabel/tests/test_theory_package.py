@@ -154,10 +154,10 @@ class Almanac(Bitwise):
                 self.assertEqual(len(rows), len(wanted))
                 self.assertGreater(len(rows), 400)
                 self.assertEqual([row["ut"] for row in rows], [str(ut) for ut in wanted["ut"]])
-                names = dict(zip(planete.BODIES, BODIES))
+                names = dict(zip(planete.BODIES, BODIES), **{"": ""})
                 self.assertEqual([row["corp"] for row in rows], [names[b] for b in wanted["body"]])
-                self.assertEqual([row["corp2"] for row in rows],
-                                 [names[o] if o != b else "" for b, o in zip(wanted["body"], wanted["other"])])
+                # The package's other is empty where the CSV's corp2 is.
+                self.assertEqual([row["corp2"] for row in rows], [names[o] for o in wanted["other"]])
                 kinds = {}
                 for row, kind in zip(rows, wanted["kind"]):
                     self.assertEqual(kinds.setdefault(row["eveniment"], kind), kind, row)

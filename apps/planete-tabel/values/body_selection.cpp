@@ -34,7 +34,8 @@ ParseResult parse_body_selection(std::string_view text, BodySelection& selection
         }
         const planete::Body* found = nullptr;
         for (const planete::Body& body : planete::all_bodies) {
-            if (name == body_words[planete::body_slot(body)]) {
+            if (name == body_words[planete::body_slot(body)] ||
+                name == planete::body_facts(body).identifier) {
                 found = &body;
             }
         }

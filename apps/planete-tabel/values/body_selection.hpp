@@ -1,6 +1,6 @@
 // Which bodies a run writes: every one, or those a list names by their CSV
-// names (mercur,marte,luna). The tables, the events and the almanac read the
-// same list the same way.
+// names or their English ones (mercur,marte,luna or mercury,mars,moon). The tables, the events and
+// the almanac read the same list the same way.
 #pragma once
 
 #include <array>
@@ -31,8 +31,9 @@ inline constexpr std::array<std::string_view, planete::body_count> body_words = 
     return words;
 }();
 
-// Reads a list of bodies: CSV names apart by commas, a blank or more allowed
-// after a comma, each name at most once, at least one. The bodies keep the
+// Reads a list of bodies: CSV names or the library's English identifiers
+// (marte or mars), apart by commas, a blank or more allowed after a comma,
+// each body at most once, at least one. The bodies keep the
 // order of the table whatever the order of the list. A refusal names the
 // name that is wrong.
 ParseResult parse_body_selection(std::string_view text, BodySelection& selection);

@@ -110,7 +110,8 @@ ParseResult parse_place(std::string_view text, planete::ObserverPlace& place) {
 }
 
 ParseResult parse_offset(std::string_view text, int& minutes) {
-    constexpr const char* form = "fusul este +HH:MM sau -HH:MM (de exemplu +02:00), fata de UT";
+    constexpr const char* form =
+        "fusul fata de UT este [+|-]HH[:MM], ora de una sau doua cifre (+02:00, +2, -03:30, 5:45)";
     const bool negative = !text.empty() && text[0] == '-';
     const std::string_view rest = text.substr(!text.empty() && (text[0] == '-' || text[0] == '+'));
     const std::size_t colon = rest.find(':');

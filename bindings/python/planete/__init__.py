@@ -22,7 +22,40 @@ span); ``planete.plot.night`` draws a night's sky
 
 import importlib as _importlib
 
-from . import _arrays
+
+def _why_not_imported(error):
+    """The message of an import that failed for want of numpy or of a
+    compiled module this interpreter can load (a venv without the system's
+    packages, another interpreter than the one the module is built for),
+    saying why and what to do; None for any other failure."""
+    import importlib.machinery
+    import os
+    import sys
+
+    here = f"this interpreter ({sys.executable}, Python {sys.version.split()[0]})"
+    fix = (
+        "use Debian's /usr/bin/python3, or a venv made from it with the system's packages: "
+        "/usr/bin/python3 -m venv --system-site-packages DIR"
+    )
+    if error.name == "numpy":
+        return f"planete needs numpy, which {here} does not find (Debian's python3-numpy serves /usr/bin/python3): {fix}"
+    if error.name == f"{__name__}._planete" or "_planete" in str(error):
+        built = sorted(n for n in os.listdir(os.path.dirname(__file__)) if n.startswith("_planete."))
+        return (
+            f"planete's compiled module ({', '.join(built) or 'none'}) cannot be loaded by {here}, which takes "
+            f"{' '.join(importlib.machinery.EXTENSION_SUFFIXES)}: the module is built for the interpreter of "
+            f"the build or of the Debian package: {fix}"
+        )
+    return None
+
+
+try:
+    from . import _arrays
+except ImportError as _error:
+    _message = _why_not_imported(_error)
+    if _message is None:
+        raise
+    raise ImportError(_message) from _error
 from ._arrays import *  # noqa: F401,F403 (the functions and constants of the package)
 from ._frames import to_frame  # noqa: F401
 from ._planete import __version__  # noqa: F401

@@ -32,8 +32,11 @@ LAST_COMPUTABLE_JD: float
 
 _Real = npt.ArrayLike
 _Whole = npt.ArrayLike
-_Instant = Union[float, int, np.floating[Any], np.integer[Any], datetime.datetime, datetime.date, np.datetime64]
-_Moments = Union[npt.ArrayLike, datetime.datetime, datetime.date, np.datetime64]
+# An instant may also be a text as planete-tabel takes it: "now", "JD2461400.5", "2026-12-26T18:00".
+_Instant = Union[float, int, np.floating[Any], np.integer[Any], datetime.datetime, datetime.date, np.datetime64, str]
+_Moments = Union[npt.ArrayLike, datetime.datetime, datetime.date, np.datetime64, str]
+# A latitude or a longitude: degrees, or texts such as "46.77N", "23.59E".
+_Angle = Union[_Real, str]
 _Errors = Literal["mark", "raise"]
 _Theory = Literal["program", "precise"]
 _Frame = Literal["apparent", "icrs"]
@@ -67,8 +70,8 @@ def positions(
 ) -> _Records: ...
 def observe(
     jd: Union[_Real, _Moments],
-    lat: _Real,
-    lon: _Real,
+    lat: _Angle,
+    lon: _Angle,
     height: _Real = ...,
     pressure: _Real = ...,
     temperature: _Real = ...,
@@ -89,9 +92,9 @@ def delta_t(
 ) -> Union[np.float64, npt.NDArray[np.float64]]: ...
 def day_events(
     days: npt.ArrayLike,
-    lat: float,
-    lon: float,
-    utc_offset: Union[float, datetime.timedelta, np.timedelta64, None] = ...,
+    lat: Union[float, str],
+    lon: Union[float, str],
+    utc_offset: Union[float, str, datetime.timedelta, np.timedelta64, None] = ...,
     height: float = ...,
     pressure: float = ...,
     temperature: float = ...,

@@ -39,7 +39,7 @@ import warnings as _warnings
 
 import numpy as _np
 
-from . import _planete
+from . import _planete, _texts
 from . import _zones
 
 __all__ = [
@@ -197,6 +197,7 @@ ALMANAC_DTYPE = _np.dtype(
         ("penumbral_magnitude", "f8"),
         ("gamma_degrees", "f8"),
         *((f"{contact}_jd", "f8") for contact in _CONTACTS),
+        *((f"{contact}_ut", "M8[s]") for contact in _CONTACTS),
         ("fault", "i4"),
         ("fault_routine", "u2"),
         ("fault_step", "u2"),
@@ -428,6 +429,16 @@ def julian_day(year, month=None, day=None, hour=0, minute=0, second=0):
     of 1000-01-01 is 2086307.5 by the first (Julian calendar) and 2086302.5
     by the second.
 
+    ``julian_day(texts)``: instants written as planete-tabel takes them
+    (str, or arrays of them, moments among them allowed), each as the
+    program reads it: 'now' or 'acum' (the system clock's UTC, to the
+    microsecond, read once for the call), 'JD<number>' (a Julian date,
+    no exponent), and 'YYYY-MM-DD[THH:MM[:SS[.ffffff]]][Z]' (a blank may
+    stand for the T; a date alone is 0h) by the first rule, the library's
+    calendar with its checks: ``julian_day("1000-01-01")`` is 2086307.5,
+    the Julian date planete-tabel computes for that text. A text of no
+    such form is a ``ValueError`` naming it and its index.
+
     Returns float64 Julian dates (days) of the broadcast shape; a scalar for
     scalars. Both programs take the universal time as the dynamical time of
     the theories (delta T is not added).
@@ -552,7 +563,10 @@ def _object_moment_days(name, array):
 
 
 def _from_moments(value, name="moment"):
-    moments = _moment_array(name, value)
+    array = _array(name, value)
+    if _has_texts(array):
+        return _shaped(_texts_jd(name, array), array.shape)
+    moments = _moment_array(name, array)
     if moments.dtype.kind == "O":
         days, microseconds = _object_moment_days(name, moments)
     else:
@@ -561,12 +575,65 @@ def _from_moments(value, name="moment"):
     return _shaped(jd, jd.shape)
 
 
+def _has_texts(array):
+    """Whether an array holds text: a str dtype, or str objects."""
+    return array.dtype.kind == "U" or (array.dtype.kind == "O" and any(isinstance(v, str) for v in array.reshape(-1)))
+
+
+def _clock_jd(name):
+    """The present instant of the system clock (UTC), a Julian date to the microsecond."""
+    now = _datetime.datetime.now(_datetime.timezone.utc)
+    return float(_from_moments(_np.array([now], dtype=object), name)[0])
+
+
+def _civil_jd(name, text, fields, index, shape):
+    """The Julian date of a text's date and time, (year, month, day, hour,
+    minute, microsecond), by julian_day's calendar and checks, as
+    planete-tabel reads it: the refusal names the text and the field."""
+    *whole, microsecond = fields
+    try:
+        return float(julian_day(*whole, microsecond / 1_000_000))
+    except ValueError as error:
+        _refuse(name, text, str(error), index, shape)
+
+
+def _texts_jd(name, array, numbers=False):
+    """Julian dates of UT (float64, of array's shape) of an array of instants
+    written as planete-tabel takes them (_texts.instant: 'now', 'acum',
+    'JD<number>', a date and time of the library's calendar) with moments
+    among them (and Julian dates, with numbers); the clock read once for
+    every 'now' of the call."""
+    flat = array.reshape(-1)
+    out = _np.empty(flat.size, dtype=_np.float64)
+    now = None
+    for i, value in enumerate(flat):
+        if isinstance(value, str):
+            parts = _texts.instant(value)
+            if parts is None:
+                _refuse(name, value, f"not an instant: {_texts.INSTANT_FORMS}", i, array.shape)
+            if parts[0] == "now":
+                now = _clock_jd(name) if now is None else now
+                out[i] = now
+            else:
+                out[i] = parts[1] if parts[0] == "jd" else _civil_jd(name, value, parts[1:], i, array.shape)
+        elif _is_moment(value):
+            out[i] = _from_moments(_np.array([value], dtype=object), name)[0]
+        elif numbers and isinstance(value, _numbers.Real) and not isinstance(value, (bool, _np.bool_)):
+            out[i] = float(value)
+        else:
+            kinds = "a Julian date, a moment" if numbers else "a moment"
+            _refuse(name, value, f"not an instant: {kinds} or a text, {_texts.INSTANT_FORMS}", i, array.shape, TypeError)
+    return out.reshape(array.shape)
+
+
 def _instants(jd):
     """Julian dates (days) as float64; moments through julian_day's rule.
     A float16 array is refused (it holds a present-day Julian date only to
     a few thousand days), a float32 one taken with a warning (to a quarter
     of a day)."""
     array = _array("jd", jd)
+    if _has_texts(array):
+        return _texts_jd("jd", array, numbers=True)
     if array.dtype.kind == "O":
         flat = array.reshape(-1)
         if flat.size and all(_is_moment(v) for v in flat):
@@ -662,8 +729,9 @@ def _each_instant(loop, dtype, jd, threads, errors, choice):
 def positions(jd, threads=None, errors="mark", theory="program", delta_t=None, frame="apparent"):
     """The places of the nine bodies and the planets' figures at each instant.
 
-    jd: Julian dates of universal time (days), any shape, or datetime64
-    values (see ``julian_day``). Returns a structured array of jd's shape
+    jd: Julian dates of universal time (days), any shape, datetime64
+    values or planete-tabel's texts of an instant ('2026-12-26T18:00',
+    'JD2461400.5', 'now'; see ``julian_day``). Returns a structured array of jd's shape
     (``POSITION_DTYPE``), each field with a trailing axis of bodies:
     ``ra_hours`` (right ascension, hours [0, 24)) and ``dec_degrees``
     (declination, degrees) of the 9 ``BODIES``; ``magnitude`` (apparent
@@ -719,10 +787,42 @@ _PRESSURE = _LIMITS["standard_air"]["pressure"]  # hPa
 _TEMPERATURE = _LIMITS["standard_air"]["temperature"]  # degrees Celsius
 
 
+# The letters of the sides that a latitude and a longitude may be written with.
+_SIDES = {"latitude": ("N", "S"), "longitude": ("E", "WV")}
+
+
+def _degrees(name, value):
+    """_real of a latitude or a longitude, which may also be written as
+    planete-tabel's --location writes it: '46.77N', '23.59E', '70.25W'."""
+    array = _array(name, value)
+    if not _has_texts(array):
+        return _real(name, array)
+    positive, negative = _SIDES[name]
+    flat = array.reshape(-1)
+    out = _np.empty(flat.size, dtype=_np.float64)
+    for i, v in enumerate(flat):
+        if isinstance(v, str):
+            degrees = _texts.angle(v, positive, negative)
+            if degrees is None:
+                _refuse(
+                    name,
+                    v,
+                    f"decimal degrees, signed ('-33.5') or followed by {' or '.join(positive + negative)} ('46.77{positive}')",
+                    i,
+                    array.shape,
+                )
+            out[i] = degrees
+        elif isinstance(v, _numbers.Real) and not isinstance(v, (bool, _np.bool_)):
+            out[i] = float(v)
+        else:
+            _refuse(name, v, "not a real number", i, array.shape, TypeError)
+    return out.reshape(array.shape)
+
+
 def _checked_place(values):
     checked = []
     for (name, low, high, unit), value in zip(_PLACE_RANGES, values):
-        array = _real(name, value)
+        array = _degrees(name, value) if name in _SIDES else _real(name, value)
         bad = ~((array >= low) & (array <= high))  # NaN is refused too
         if bad.any():
             index = int(_np.flatnonzero(bad)[0])
@@ -751,9 +851,11 @@ def observe(
 ):
     """Altitude and azimuth of the nine bodies seen from places.
 
-    jd: Julian dates of universal time (or datetime64 values); lat, lon:
-    geodetic latitude (north positive, -90 to 90) and longitude (east
-    positive, -180 to 180), degrees; height: metres above sea level (-500 to
+    jd: Julian dates of universal time (or datetime64 values or texts, as
+    for ``positions``); lat, lon: geodetic latitude (north positive, -90 to
+    90) and longitude (east positive, -180 to 180), degrees, or texts as
+    planete-tabel's --location writes them ('46.77N', '23.59E', '70.25W',
+    '-33.5'); height: metres above sea level (-500 to
     10000); pressure (hPa, 0 to 1200, 0 is no refraction) and temperature
     (degrees Celsius, -100 to 60) of the refraction. All broadcast against
     each other; a value out of range, or NaN, raises ``ValueError``.
@@ -765,7 +867,7 @@ def observe(
     The places are topocentric: each body's parallax is applied (up to 1
     degree for the Moon); refraction is Saemundsson's formula for the given
     air, held at its value of -1 degree below that altitude and faded to 0
-    at -90 degrees: below the horizon it has no meaning. Bit for bit the
+    at -6 degrees: below the horizon it has no meaning. Bit for bit the
     altitudes and azimuths of ``planete-tabel --loc``. theory, delta_t: as
     for ``positions`` (the places seen from the place are apparent ones).
     """
@@ -858,7 +960,17 @@ def _days(days):
     return whole.reshape(-1).view("M8[D]")
 
 
+def _text_offset_minutes(text):
+    """The minutes of an offset written as planete-tabel's --utc-offset takes it."""
+    minutes = _texts.offset(text)
+    if minutes is None or abs(minutes) > 14 * 60:
+        raise ValueError(f"utc_offset {_quoted(text)}: {_texts.OFFSET_FORMS}, from -14:00 to +14:00")
+    return minutes
+
+
 def _offset_minutes(utc_offset):
+    if isinstance(utc_offset, str):
+        return _text_offset_minutes(utc_offset)
     if isinstance(utc_offset, (_datetime.timedelta, _np.timedelta64)):
         hours = _np.timedelta64(utc_offset, "us").astype(_np.int64) / 3_600_000_000
     else:
@@ -894,18 +1006,19 @@ def day_events(
     not (not turned into UTC first), and like a datetime64 with a time of
     day other than midnight it is refused; lat, lon,
     height: one place, as for ``observe``; utc_offset: the local time's
-    fixed offset from UT (hours, or a timedelta), a whole number of minutes
-    from -14 h to +14 h (0 when not given): the local day is [0h, 24h) of
-    local time. tz: instead of utc_offset (the two exclude each other), a
-    time zone, its name ('Europe/Bucharest') or a ``zoneinfo.ZoneInfo``,
-    from the system's database: each day is its local day from midnight to
-    midnight, 23 or 25 hours on the day of a change of the offset (a
-    midnight that a change skips or repeats read with the offset before
-    it, ``fold=0``), and ``local_time`` the zone's wall clock at each event
-    (the years 1 to 9999; a day whose offset is no whole number of minutes,
-    a local mean time, is a ValueError). An aware ``datetime`` day with tz
-    must have the zone's offset at its wall clock, or the call is a
-    ValueError. pressure and temperature: the air of the
+    fixed offset from UT (hours, a timedelta, or a text as planete-tabel's
+    --utc-offset takes it: '+02:00', '+2', '-03:30'), a whole number of
+    minutes from -14 h to +14 h (0 when not given): the local day is [0h,
+    24h) of local time. tz: instead of utc_offset (the two exclude each
+    other), a time zone, its name ('Europe/Bucharest') or a
+    ``zoneinfo.ZoneInfo``, from the system's database: each day is its
+    local day from midnight to midnight, 23 or 25 hours on the day of a
+    change of the offset (a midnight that a change skips or repeats read
+    with the offset before it, ``fold=0``), and ``local_time`` the zone's
+    wall clock at each event (the years 1 to 9999; a day whose offset is no
+    whole number of minutes, a local mean time, is a ValueError). An aware
+    ``datetime`` day with tz must have the zone's offset at its wall clock,
+    or the call is a ValueError. pressure and temperature: the air of the
     ``altitude_degrees`` of a transit.
 
     Returns a structured array (``EVENT_DTYPE``, one row per event), which
@@ -1127,7 +1240,7 @@ def _span_end(name, value):
     FIRST_COMPUTABLE_JD to LAST_COMPUTABLE_JD."""
     if _np.ndim(value) != 0:
         raise ValueError(f"{name}: one instant expected, got an array of shape {_np.shape(value)}")
-    if _is_moment(value):
+    if _is_moment(value) or isinstance(value, str):
         jd = float(_np.asarray(_from_moments(_np.array([value], dtype=object), name)).reshape(-1)[0])
     else:
         array = _array(name, value)
@@ -1193,32 +1306,43 @@ def _almanac_room(first, last):
         )
 
 
-def _selected(name, chosen, names):
-    """A mask over names of the ones chosen (None: all of them)."""
+# planete-tabel's names of the bodies (its --bodies and CSV), by the package's.
+_TABEL_BODIES = dict(zip(_NAMES["body_csv_names"], BODIES))
+
+
+def _selected(name, chosen, names, aliases=None):
+    """A mask over names of the ones chosen (None: all of them): names, or
+    their aliases (planete-tabel's), one text of them apart by commas as
+    the command line writes a list ("marte, luna") or an iterable."""
     if chosen is None:
         return [True] * len(names)
     if isinstance(chosen, str):
-        chosen = (chosen,)
+        chosen = [item.lstrip(" ") for item in chosen.split(",")]
     chosen = list(chosen)
+    aliases = aliases or {}
     for item in chosen:
-        if not isinstance(item, str) or item not in names:
-            raise ValueError(f"{name}: {item!r} is not one of {', '.join(names)}")
+        if not isinstance(item, str) or (item not in names and item not in aliases):
+            raise ValueError(f"{name}: {item!r} is not one of {', '.join(names)}{' (or ' + ', '.join(aliases) + ')' if aliases else ''}")
+    chosen = {aliases.get(item, item) for item in chosen}
     return [n in chosen for n in names]
 
 
 def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", theory="program", delta_t=None):
     """The almanac of [start, end): the library's events, one row each, in time order.
 
-    start, end: instants of universal time, each a Julian date (days) or a
-    datetime64/datetime (see ``julian_day``), from ``FIRST_COMPUTABLE_JD``
+    start, end: instants of universal time, each a Julian date (days), a
+    datetime64/datetime or a text of planete-tabel ('2027-01-01', 'now';
+    see ``julian_day``), from ``FIRST_COMPUTABLE_JD``
     to ``LAST_COMPUTABLE_JD`` (a ``ValueError`` beyond: nanosecond
     timestamps taken for days, say); end before start is refused, an empty
     span gives no row. A span whose rows could not be held (its parts of
     ``ALMANAC_PART_DAYS`` days times the 256 events a part holds at most,
     against the machine's memory or the process's limit: on 24 GB about
     10,000 years) is refused with the figures before any work;
-    ``planete.dask.almanac`` computes a longer one in partitions. bodies: names of ``BODIES`` (default all);
-    kinds: names of ``ALMANAC_KINDS`` (default all). An event is found when
+    ``planete.dask.almanac`` computes a longer one in partitions. bodies: names of ``BODIES`` (default all)
+    or planete-tabel's (``"marte"``); kinds: names of ``ALMANAC_KINDS``
+    (default all); either a list, or one text of names apart by commas as
+    --bodies takes them (``"mars, moon"``). An event is found when
     its kind is chosen and so are its body and its other body (the Moon's
     conjunction with Mars needs both); the phases and the eclipses count as
     the Moon's, the seasons as the Sun's, a planet's events with the Sun as
@@ -1232,7 +1356,7 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
     ``kind``; ``body`` and ``other`` (names of ``BODIES``: the Moon for the
     phases, its own events and its eclipses, the Sun for the seasons, else
     the planet; ``other`` is the second body of a conjunction of two bodies,
-    else ``body`` again); ``value``, by kind:
+    else empty, as the program's ``corp2``); ``value``, by kind:
 
     - new_moon ... last_quarter: the Moon's longitude less the Sun's at 0,
       90, 180, 270 degrees; value the Moon's longitude, degrees;
@@ -1266,7 +1390,8 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
     ``partial_begin_jd`` (U1), ``total_begin_jd`` (U2), ``total_end_jd``
     (U3), ``partial_end_jd`` (U4), ``penumbral_end_jd`` (P4), JD of UT to
     the second; NaN where the eclipse has none of them, and all NaN for the
-    other kinds. The shadow follows Danjon's rule (the Earth's radius
+    other kinds. The same contacts as datetime64[s] of UT, as ``ut``:
+    ``penumbral_begin_ut`` ... ``penumbral_end_ut``, NaT where the JD is NaN. The shadow follows Danjon's rule (the Earth's radius
     enlarged by 1/85). Rows at one instant come in the order of
     ``ALMANAC_KINDS``, then of ``BODIES``.
 
@@ -1308,7 +1433,7 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
     last = _span_end("end", end)
     if last < first:
         raise ValueError(f"end {last!r} is before start {first!r}: the span [start, end) is reversed")
-    bodies_mask = _selected("bodies", bodies, BODIES)
+    bodies_mask = _selected("bodies", bodies, BODIES, _TABEL_BODIES)
     kinds_mask = _selected("kinds", kinds, ALMANAC_KINDS[:-1])
     code, seconds, _ = _theory(theory, delta_t)
     if theory == "precise":
@@ -1334,11 +1459,22 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
         rows[name] = raw[name]
     for c, contact in enumerate(_CONTACTS):
         rows[f"{contact}_jd"] = raw["contacts"][:, c]
+        rows[f"{contact}_ut"] = _whole_seconds(raw["contacts"][:, c])
     names = _np.array(("",) + BODIES)
     rows["kind"] = _np.array(ALMANAC_KINDS)[raw["kind"]]
     rows["body"] = names[raw["body"]]
-    rows["other"] = names[raw["other"]]
+    # The library names the body again where an event has no second one.
+    rows["other"] = _np.where(raw["other"] == raw["body"], "", names[raw["other"]])
     return rows
+
+
+def _whole_seconds(jd):
+    """Julian dates of UT that are whole seconds (the almanac's instants) as
+    datetime64[s], as the extension writes ``ut``; NaN is NaT."""
+    seconds = _np.full(jd.shape, _np.iinfo(_np.int64).min, dtype=_np.int64)  # NaT
+    known = ~_np.isnan(jd)
+    seconds[known] = _np.round((jd[known] - float(_FIRST_DAY_NUMBER_1970) + 0.5) * 86_400.0).astype(_np.int64)
+    return seconds.view("M8[s]")
 
 
 def refraction(altitude, pressure=_PRESSURE, temperature=_TEMPERATURE):
@@ -1347,7 +1483,7 @@ def refraction(altitude, pressure=_PRESSURE, temperature=_TEMPERATURE):
     altitude: geometric altitude, degrees; pressure (hPa) and temperature
     (degrees Celsius) of the air, 0 hPa for none. Saemundsson's formula,
     held at its value of -1 degree below that altitude and faded to 0 at
-    -90 degrees. Broadcasts; a scalar for scalars.
+    -6 degrees (0 below). Broadcasts; a scalar for scalars.
     """
     values = _np.broadcast_arrays(_real("altitude", altitude), _real("pressure", pressure), _real("temperature", temperature))
     flat = [_flat(v, _np.float64) for v in values]

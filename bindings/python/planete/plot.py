@@ -3,9 +3,12 @@
 import math as _math
 import numbers as _numbers
 
+import matplotlib.dates as _dates
+import matplotlib.patheffects as _effects
 import numpy as _np
-from matplotlib import dates as _dates
+from matplotlib.collections import PolyCollection as _PolyCollection
 from matplotlib.figure import Figure as _Figure
+from matplotlib.transforms import blended_transform_factory as _blended
 
 from . import _arrays, _zones
 
@@ -14,24 +17,32 @@ __all__ = ["night", "night_span"]
 _DAY = _np.timedelta64(1, "D")
 
 # The Sun's geometric altitude at the edges of the twilights, degrees, and
-# the shade of each band.
+# the shade of each band: opaque blues, darker as the sky is.
 _TWILIGHTS = (
-    ("civil twilight", -6.0, -50.0 / 60.0, "#9db7d5"),
-    ("nautical twilight", -12.0, -6.0, "#6f8fb8"),
-    ("astronomical twilight", -18.0, -12.0, "#46628c"),
-    ("night", -90.0, -18.0, "#1f2d45"),
+    ("civil twilight", -6.0, -50.0 / 60.0, "#b9cde5"),
+    ("nautical twilight", -12.0, -6.0, "#7f9cc4"),
+    ("astronomical twilight", -18.0, -12.0, "#4a6a9a"),
+    ("night", -90.0, -18.0, "#22355a"),
 )
+# Light hues that stay apart from each other and from the two darkest bands
+# for the common colour vision deficiencies as well (chosen by their
+# distances in CIELAB under the simulations of protanopia, deuteranopia and
+# tritanopia of Machado et al. 2009); a dark edge keeps them off the light
+# bands.
 _COLOURS = {
-    "mercury": "#8c8c8c",
-    "venus": "#d9a400",
-    "mars": "#c1440e",
-    "jupiter": "#b07d48",
-    "saturn": "#c9b26a",
-    "uranus": "#4fb3bf",
-    "neptune": "#3f51b5",
-    "sun": "#ff9800",
-    "moon": "#555555",
+    "mercury": "#B3DE69",
+    "venus": "#FFAABB",
+    "mars": "#EE6677",
+    "jupiter": "#A6761D",
+    "saturn": "#AAAA00",
+    "uranus": "#99DDFF",
+    "neptune": "#9999FF",
+    "sun": "#F0E442",
+    "moon": "#FFFFFF",
 }
+_EDGE = [_effects.Stroke(linewidth=3.0, foreground="#101010", alpha=0.4), _effects.Normal()]
+_TEXT_EDGE = [_effects.Stroke(linewidth=2.5, foreground="#101010", alpha=0.8), _effects.Normal()]
+_LOWEST, _HIGHEST = -30.0, 90.0  # the altitudes the picture shows
 
 
 def _sun_events(events, kind):
@@ -92,6 +103,76 @@ def _step(step_minutes):
     raise ValueError(f"step_minutes must be a whole number of minutes, 1 or more, got {step_minutes!r}")
 
 
+def _band_spans(edges, inside):
+    """(start, end) of each run of samples in a band, in the axis's numbers:
+    a sample stands for the time from the midpoint before it to the one
+    after it (edges), so that two bands meet with no gap between them."""
+    changes = _np.flatnonzero(_np.diff(_np.concatenate(([0], inside.astype(_np.int8), [0]))))
+    return [(edges[first], edges[last]) for first, last in zip(changes[::2], changes[1::2])]
+
+
+def _shade(axes, x, sun_geometric):
+    """The twilights and the night as opaque bands of the axes' height,
+    one collection each, below the curves."""
+    edges = _np.concatenate((x[:1], (x[:-1] + x[1:]) / 2, x[-1:]))
+    spread = _blended(axes.transData, axes.transAxes)
+    for name, low, high, colour in _TWILIGHTS:
+        spans = _band_spans(edges, (sun_geometric >= low) & (sun_geometric < high))
+        boxes = [[(start, 0.0), (end, 0.0), (end, 1.0), (start, 1.0)] for start, end in spans]
+        band = _PolyCollection(
+            boxes, facecolors=colour, edgecolors="none", linewidths=0, antialiased=False, transform=spread, zorder=0, label=name
+        )
+        axes.add_collection(band, autolim=False)
+
+
+def _label_curves(axes, x, altitudes, names):
+    """Each body's name just above its curve: at the highest point of the
+    curve whose name's box (about, in fractions of the axes) meets none set
+    before it (the highest curves are named first), else where it is
+    farthest from them; within the picture and off its edges."""
+    span = x[-1] - x[0]
+    boxes = []  # (left, bottom, right, top) of the names set, fractions of the axes
+    inner = (x > x[0] + 0.05 * span) & (x < x[-1] - 0.05 * span)
+
+    def box(j, y, name):
+        across, up = (x[j] - x[0]) / span, (y[j] - _LOWEST) / (_HIGHEST - _LOWEST)
+        half = 0.0075 * len(name) + 0.01
+        return (across - half, up, across + half, up + 0.06)
+
+    def overlap(a):
+        return max([min(a[2], b[2]) - max(a[0], b[0]) for b in boxes if min(a[3], b[3]) > max(a[1], b[1])] + [0.0])
+
+    for i in _np.argsort(-_np.max(altitudes, axis=0), kind="stable"):
+        y = altitudes[:, i]
+        candidates = _np.flatnonzero(inner & (y > _LOWEST + 4) & (y < _HIGHEST - 8))
+        if candidates.size == 0:
+            continue
+        candidates = candidates[:: max(1, candidates.size // 120)]
+        best = min(candidates, key=lambda j: (overlap(box(j, y, names[i])), -y[j]))
+        boxes.append(box(best, y, names[i]))
+        axes.annotate(
+            names[i],
+            (x[best], y[best]),
+            xytext=(0, 4),
+            textcoords="offset points",
+            ha="center",
+            va="bottom",
+            color=_COLOURS[names[i]],
+            fontsize="medium",
+            fontweight="bold",
+            path_effects=_TEXT_EDGE,
+        )
+
+
+def _hour_ticks(axes, hours):
+    """Ticks at whole local hours, 18:00, every two hours (three for a night
+    of more than sixteen)."""
+    every = 2 if hours <= 16 else 3
+    axes.xaxis.set_major_locator(_dates.HourLocator(byhour=range(0, 24, every)))
+    axes.xaxis.set_minor_locator(_dates.HourLocator())
+    axes.xaxis.set_major_formatter(_dates.DateFormatter("%H:%M"))
+
+
 def _offset_label(minutes):
     """The axis's name of a clock offset from UT: UT+05:45, UT-03:30, UT+00:00."""
     sign = "-" if minutes < 0 else "+"
@@ -115,15 +196,23 @@ def night(
     number, 1 or more; anything else is a ValueError) from the night's
     start and at its end; each curve's data are those instants (local
     datetime64 seconds) and altitudes. Civil, nautical and astronomical
-    twilight and the night are shaded from the Sun's geometric altitude, the horizon is
-    drawn, and the Moon's legend entry gives its illuminated fraction at
-    mid-night. tz: a time zone instead of utc_offset (``night_span``):
-    the curves' data are then the instants in UT (datetime64 seconds) and
-    the time axis is labelled in the zone's wall clock, so that a night of
-    a change is drawn without a gap or a fold (its ticks show the repeated
-    or the skipped hour). Returns a ``matplotlib.figure.Figure``.
+    twilight and the night are shaded from the Sun's geometric altitude
+    (opaque bands, each sample standing for the time to the midpoints
+    beside it, so that they meet without seams), the horizon is drawn, each
+    curve is named beside it in its colour (hues that stay apart for the
+    common colour vision deficiencies), the ticks are whole local hours
+    (18:00), and the Moon's legend entry gives its illuminated fraction at
+    mid-night. lat, lon and utc_offset may be texts as planete-tabel takes
+    them ('46.77N', '23.59E', '+02:00'). tz: a time zone instead of
+    utc_offset (``night_span``): the curves' data are then the instants in
+    UT (datetime64 seconds) and the time axis is labelled in the zone's wall
+    clock, so that a night of a change is drawn without a gap or a fold
+    (its ticks show the repeated or the skipped hour). Returns a
+    ``matplotlib.figure.Figure``.
     """
     step = _step(step_minutes)
+    lat = float(_arrays._degrees("latitude", lat))
+    lon = float(_arrays._degrees("longitude", lon))
     zone = _zones.clock(utc_offset, tz)
     minutes = _arrays._offset_minutes(0 if utc_offset is None or zone is not None else utc_offset)
     start, end = night_span(lat, lon, day, utc_offset, height, tz)
@@ -139,17 +228,18 @@ def night(
 
     figure = _Figure(figsize=(10, 6), layout="constrained")
     axes = figure.add_subplot()
-    for name, low, high, colour in _TWILIGHTS:
-        band = (sun_geometric >= low) & (sun_geometric < high)
-        axes.fill_between(
-            local, 0, 1, where=band, transform=axes.get_xaxis_transform(), color=colour, alpha=0.35, lw=0, step="mid", antialiased=False, label=name
-        )
-    axes.axhline(0.0, color="black", lw=1.2, label="horizon")
+    altitudes = sky["altitude_degrees"]
     for i, body in enumerate(_arrays.BODIES):
         label = f"{body} ({lit:.0%} lit)" if body == "moon" else body
-        axes.plot(local, sky["altitude_degrees"][:, i], color=_COLOURS[body], lw=1.6, label=label)
-    axes.set_ylim(-30, 90)
+        width = 2.2 if body in ("sun", "moon") else 1.8
+        axes.plot(local, altitudes[:, i], color=_COLOURS[body], lw=width, label=label, path_effects=_EDGE, zorder=3)
+    x = _dates.date2num(local)
+    _shade(axes, x, sun_geometric)
+    axes.axhline(0.0, color="white", lw=1.2, label="horizon", zorder=2, path_effects=_EDGE)
+    _label_curves(axes, x, altitudes, _arrays.BODIES)
+    axes.set_ylim(_LOWEST, _HIGHEST)
     axes.set_xlim(local[0], local[-1])
+    _hour_ticks(axes, (end - start) / _np.timedelta64(1, "h"))
     axes.set_ylabel("altitude (degrees)")
     if zone is None:
         axes.set_xlabel(f"local time ({_offset_label(minutes)})")
@@ -160,6 +250,7 @@ def night(
         marks = sorted({_zones.abbreviation(t, zone) for t in (start, end)})
         axes.set_xlabel(f"local time ({zone.key}, {'/'.join(marks)})")
     axes.set_title(f"{_np.datetime64(day, 'D')}, latitude {lat:g}, longitude {lon:g}")
-    axes.grid(alpha=0.3)
+    axes.grid(color="white", alpha=0.18, zorder=1)
+    axes.set_axisbelow(False)
     axes.legend(loc="upper left", bbox_to_anchor=(1.01, 1.0), fontsize="small")
     return figure

@@ -793,6 +793,11 @@ py::dict names() {
         bodies.append(facts.identifier);
     }
     d["bodies"] = bodies;
+    py::list csv_names; // planete-tabel's names of them, which the package takes too
+    for (const planete::BodyFacts& facts : planete::body_table) {
+        csv_names.append(facts.csv_name);
+    }
+    d["body_csv_names"] = csv_names;
     d["event_kinds"] = py::cast(std::vector<std::string>(planete::event_kind_identifiers.begin(),
                                                          planete::event_kind_identifiers.end()));
     py::list levels;

@@ -47,7 +47,8 @@ def test_equal_to_the_library_event_for_event():
     names = ("",) + planete.BODIES
     assert [w[0] for w in wanted] == list(rows["kind"])
     assert [names[int(w[1])] for w in wanted] == list(rows["body"])
-    assert [names[int(w[2])] for w in wanted] == list(rows["other"])
+    # The library names the body again for a one-body event; the package leaves other empty.
+    assert [names[int(w[2])] if w[2] != w[1] else "" for w in wanted] == list(rows["other"])
     assert_bitwise(rows["jd"], [float(w[3]) for w in wanted], "jd")
     assert_bitwise(rows["value"], [float(w[4]) for w in wanted], "value")
     eclipse = np.isin(rows["kind"], ECLIPSES)
@@ -102,7 +103,7 @@ def test_a_selection_is_the_whole_filtered(bodies, kinds):
     chosen = planete.almanac(JD_2022, JD_2025, bodies=bodies, kinds=kinds)
     b = planete.BODIES if bodies is None else np.atleast_1d(bodies)
     k = planete.ALMANAC_KINDS if kinds is None else np.atleast_1d(kinds)
-    kept = whole[np.isin(whole["body"], b) & np.isin(whole["other"], b) & np.isin(whole["kind"], k)]
+    kept = whole[np.isin(whole["body"], b) & np.isin(whole["other"], [*b, ""]) & np.isin(whole["kind"], k)]
     assert len(chosen) > 0
     assert_same_bytes(chosen, kept, f"bodies {bodies}, kinds {kinds}")
 
@@ -132,7 +133,7 @@ def test_a_span_with_no_event_of_a_kind():
 def test_named_eclipses(day, kind, near):
     start = np.datetime64(day) - np.timedelta64(1, "D")
     rows = planete.almanac(start, start + np.timedelta64(3, "D"), kinds=ECLIPSES)
-    assert list(rows["kind"]) == [kind] and rows["body"][0] == rows["other"][0] == "moon"
+    assert list(rows["kind"]) == [kind] and (rows["body"][0], rows["other"][0]) == ("moon", "")
     # Within the published accuracy of greatest eclipse (4.3 min).
     assert abs(rows["ut"][0] - np.datetime64(near, "s")) <= np.timedelta64(5 * 60, "s")
     e = rows[0]
@@ -199,7 +200,8 @@ def test_a_faulted_part_is_marked_and_the_others_go_on():
         ((np.datetime64("NaT"), JD_2025), {}, ValueError, "NaT"),
         ((np.array([JD_2022, JD_2025]), JD_2025), {}, ValueError, "one instant"),
         ((JD_2022, [JD_2025]), {}, ValueError, "one instant"),
-        (("2022-01-01", JD_2025), {}, TypeError, "Julian date or a datetime64"),
+        (("2022-01-32", JD_2025), {}, ValueError, "day 32"),
+        (("2022-01-01T", JD_2025), {}, ValueError, "not an instant"),
         ((True, JD_2025), {}, TypeError, "Julian date or a datetime64"),
         ((JD_2022, JD_2025), {"bodies": ["pluto"]}, ValueError, "pluto"),
         ((JD_2022, JD_2025), {"kinds": ["fault"]}, ValueError, "fault"),

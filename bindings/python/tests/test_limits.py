@@ -214,7 +214,7 @@ def test_moments_a_julian_date_cannot_carry_are_refused_with_their_index():
     [
         (lambda: planete.positions(None), TypeError, "jd None: neither a Julian date"),
         (lambda: planete.positions(np.array([JD_2000, None], dtype=object)), TypeError, r"jd None \(element \(1,\)\)"),
-        (lambda: planete.positions(np.array([np.datetime64("2000-01-01"), "x"], dtype=object)), TypeError, r"'x' \(element \(1,\)\)"),
+        (lambda: planete.positions(np.array([np.datetime64("2000-01-01"), "x"], dtype=object)), ValueError, r"'x' \(element \(1,\)\): not an instant"),
         (lambda: planete.julian_day(np.array([np.datetime64("2000-01-01"), np.datetime64("NaT")])), ValueError, r"'NaT' \(element \(1,\)\): not a time"),
         (lambda: planete.positions(np.float16(2000.0)), TypeError, "float16"),
         (lambda: planete.positions(np.ma.masked_array([JD_2000, 1.0], mask=[0, 1])), ValueError, r"masked element \(element \(1,\)\)"),
@@ -224,7 +224,8 @@ def test_moments_a_julian_date_cannot_carry_are_refused_with_their_index():
         (lambda: planete.day_events(["2026-01-01", datetime.datetime(2026, 1, 2, 10)], 46.77, 23.59), ValueError, r"\(element \(1,\)\): a whole day expected"),
         (lambda: planete.day_events(np.datetime64("2026-12-22T10"), 46.77, 23.59), ValueError, "a whole day expected"),
         (lambda: planete.day_events([2026.0], 46.77, 23.59), TypeError, "dates expected"),
-        (lambda: planete.observe(JD_2000, np.array([1.0, "a"], dtype=object), 0.0), TypeError, r"latitude 'a' \(element \(1,\)\): not a real number"),
+        (lambda: planete.observe(JD_2000, np.array([1.0, "a"], dtype=object), 0.0), ValueError, r"latitude 'a' \(element \(1,\)\): decimal degrees"),
+        (lambda: planete.observe(JD_2000, np.array([1.0, "1", None], dtype=object), 0.0), TypeError, r"latitude None \(element \(2,\)\): not a real number"),
     ],
 )
 def test_refusals_name_the_value_and_its_index(call, error, text):

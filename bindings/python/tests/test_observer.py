@@ -98,7 +98,7 @@ def test_refuses_a_place_out_of_range(arguments, keywords, text):
     "jd,lat,error",
     [
         (np.zeros(3) + 2451545.0, np.zeros(2), ValueError),  # shapes that do not broadcast
-        (2451545.0, "46.77", TypeError),
+        (2451545.0, "46,77", ValueError),  # a text, but not a latitude as --location writes one
         (2451545.0, np.array([1 + 1j]), TypeError),
     ],
 )

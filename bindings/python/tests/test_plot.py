@@ -6,7 +6,11 @@ night is the evening's: a set after local midnight (Akureyri in June) or a
 clock twelve hours behind the place's still gives one night, from its set
 to the next rise; the first day of the polar night ends 24 hours after its
 set. The axis names the offset for every sign and half or quarter hour; a
-step that is not a whole number of minutes is refused."""
+step that is not a whole number of minutes is refused. The curves' colours
+stay apart under simulated colour vision deficiencies, the bands tile the
+night without seams (their boxes and their pixels), the ticks are whole
+local hours written 18:00, each body is named at its curve, and the place
+and offset may be the command line's texts."""
 
 import sys
 
@@ -197,3 +201,119 @@ def test_a_whole_step_in_any_number_type():
         again, _, _ = night_data(CLUJ, "2026-12-22", 2, step=step)
         np.testing.assert_array_equal(again, ut)
     assert np.all(np.diff(ut)[:-1] == np.timedelta64(5, "m"))
+
+
+# Simulations of the colour vision deficiencies (Machado, Oliveira and
+# Fernandes 2009, severity 1), on linear sRGB.
+DEFICIENCIES = {
+    "normal": np.eye(3),
+    "protanopia": np.array([[0.152286, 1.052583, -0.204868], [0.114503, 0.786281, 0.099216], [-0.003882, -0.048116, 1.051998]]),
+    "deuteranopia": np.array([[0.367322, 0.860646, -0.227968], [0.280085, 0.672501, 0.047413], [-0.011820, 0.042940, 0.968881]]),
+    "tritanopia": np.array([[1.255528, -0.076749, -0.178779], [-0.078411, 0.930809, 0.147602], [0.004733, 0.691367, 0.303900]]),
+}
+
+
+def cielab(rgb, deficiency):
+    """CIELAB (D65) of an sRGB colour (0 to 1) as seen with a deficiency."""
+    rgb = np.asarray(rgb[:3], dtype=float)
+    linear = np.where(rgb <= 0.04045, rgb / 12.92, ((rgb + 0.055) / 1.055) ** 2.4)
+    linear = np.clip(DEFICIENCIES[deficiency] @ linear, 0, 1)
+    xyz = np.array([[0.4124, 0.3576, 0.1805], [0.2126, 0.7152, 0.0722], [0.0193, 0.1192, 0.9505]]) @ linear
+    xyz /= [0.95047, 1.0, 1.08883]
+    f = np.where(xyz > (6 / 29) ** 3, np.cbrt(xyz), xyz / (3 * (6 / 29) ** 2) + 4 / 29)
+    return np.array([116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])])
+
+
+def test_the_curves_stay_apart_in_colour_for_every_colour_vision():
+    import matplotlib.colors
+
+    import planete.plot
+
+    figure = planete.plot.night(*CLUJ[:2], "2026-12-22", 2, height=CLUJ[2], step_minutes=30)
+    lines = curves(figure)
+    colours = {label.split(" ")[0]: matplotlib.colors.to_rgb(line.get_color()) for label, line in lines.items() if label != "horizon"}
+    bands = {c.get_label(): c.get_facecolor()[0] for c in figure.axes[0].collections}
+    for deficiency in DEFICIENCIES:
+        seen = {body: cielab(rgb, deficiency) for body, rgb in colours.items()}
+        pairs = [(float(np.linalg.norm(seen[a] - seen[b])), a, b) for i, a in enumerate(seen) for b in list(seen)[i + 1:]]
+        # CIE76 distances: about 2 is the least seen; these are far apart.
+        assert min(pairs) > (15.0,), (deficiency, min(pairs))
+        for band in ("night", "astronomical twilight"):
+            behind = cielab(bands[band], deficiency)
+            nearest = min((float(np.linalg.norm(lab - behind)), body) for body, lab in seen.items())
+            assert nearest > (20.0,), (deficiency, band, nearest)
+
+
+def test_the_bands_meet_without_seams():
+    import planete.plot
+
+    from matplotlib.backends.backend_agg import FigureCanvasAgg
+
+    figure = planete.plot.night(*CLUJ[:2], "2026-12-22", 2, height=CLUJ[2])
+    axes = figure.axes[0]
+    # Their boxes tile the night from its first sample to its last: each
+    # band's box ends where the next one's begins.
+    spans = sorted((min(p.vertices[:, 0]), max(p.vertices[:, 0])) for c in axes.collections for p in c.get_paths())
+    x = [matplotlib_number(t) for t in np.asarray(axes.get_lines()[0].get_xdata(orig=True))[[0, -1]]]
+    assert len(spans) >= 7  # the night, and three twilights on either side
+    assert (spans[0][0], spans[-1][1]) == (pytest.approx(x[0]), pytest.approx(x[1]))
+    assert all(a[1] == b[0] for a, b in zip(spans, spans[1:])), "a gap or an overlap between two bands"
+    # And drawn, a row of pixels across them is band colours only.
+    for artist in [*axes.get_lines(), *axes.texts]:
+        artist.set_visible(False)
+    axes.grid(False)
+    canvas = FigureCanvasAgg(figure)
+    canvas.draw()
+    pixels = np.asarray(canvas.buffer_rgba())[..., :3]
+    box = axes.get_window_extent()
+    # (off the spines, which are drawn smooth)
+    row = pixels[pixels.shape[0] - int(box.y0 + box.height / 2), int(box.x0) + 4 : int(box.x1) - 4]
+    shades = {tuple(int(round(255 * v)) for v in c.get_facecolor()[0][:3]) for c in axes.collections}
+    assert {tuple(p) for p in row} <= shades
+
+
+def matplotlib_number(value):
+    import matplotlib.dates
+
+    return matplotlib.dates.date2num(value) if isinstance(value, np.datetime64) else float(value)
+
+
+@pytest.mark.parametrize("day,offset,every", [("2026-12-22", "+02:00", 2), ("2026-06-21", 2, 2), ("2026-12-21", 1, 3)])
+def test_the_ticks_are_whole_local_hours(day, offset, every):
+    import matplotlib.dates
+
+    import planete.plot
+
+    place = CLUJ if day != "2026-12-21" else LONGYEARBYEN
+    from matplotlib.backends.backend_agg import FigureCanvasAgg
+
+    figure = planete.plot.night(place[0], place[1], day, offset, height=place[2], step_minutes=10)
+    axes = figure.axes[0]
+    FigureCanvasAgg(figure).draw()
+    ticks = [matplotlib.dates.num2date(t) for t in axes.get_xticks()]
+    labels = [t.get_text() for t in axes.get_xticklabels()]
+    assert len(ticks) >= 4
+    assert labels == [f"{t.hour:02d}:{t.minute:02d}" for t in ticks]
+    assert all(t.minute == 0 and t.second == 0 and t.hour % every == 0 for t in ticks)
+
+
+def test_each_body_above_the_bottom_is_named_at_its_curve_in_its_colour():
+    import planete.plot
+
+    figure = planete.plot.night("46.77N", "23.59E", "2026-12-22", "+02:00", height=CLUJ[2])
+    axes = figure.axes[0]
+    lines = {label.split(" ")[0]: line for label, line in curves(figure).items() if label != "horizon"}
+    names = {text.get_text(): text for text in axes.texts}
+    shown = {b for b, line in lines.items() if np.max(line.get_ydata()) > -20}
+    assert set(names) == shown and len(shown) == 9
+    for body, text in names.items():
+        line = lines[body]
+        assert text.get_color() == line.get_color()
+        # Anchored at one of the curve's own samples, within the picture.
+        samples = [matplotlib_number(t) for t in np.asarray(line.get_xdata(orig=True))]
+        i = int(np.argmin([abs(s - text.xy[0]) for s in samples]))
+        assert (samples[i], line.get_ydata()[i]) == (pytest.approx(text.xy[0]), text.xy[1])
+        assert -30 < text.xy[1] < 90
+    # The texts of the place and the offset are the numbers'.
+    same = planete.plot.night(46.77, 23.59, "2026-12-22", 2, height=CLUJ[2])
+    np.testing.assert_array_equal(same.axes[0].get_lines()[0].get_ydata(), axes.get_lines()[0].get_ydata())

@@ -128,7 +128,7 @@ def test_columns_for_pandas():
 @pytest.mark.parametrize(
     "value,error",
     [
-        (np.array(["2451545"]), TypeError),  # text
+        (np.array(["2451545"]), ValueError),  # a text, but of no instant (JD2451545 is one)
         (np.array([1 + 2j]), TypeError),  # complex
         (np.array([True]), TypeError),  # booleans are not instants
         (None, TypeError),
