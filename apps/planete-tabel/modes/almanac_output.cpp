@@ -49,6 +49,8 @@ constexpr std::array<AlmanacKindName, planete::almanac_kind_count> kind_names = 
     {"eclipsa_penumbrala_luna", "eclipsa penumbrala"},
     {"eclipsa_partiala_luna", "eclipsa partiala"},
     {"eclipsa_totala_luna", "eclipsa totala"},
+    {"periheliu", "periheliu"},
+    {"afeliu", "afeliu"},
 }};
 static_assert(kind_names.back().csv != nullptr, "a name for every AlmanacKind");
 
@@ -68,6 +70,8 @@ constexpr ValueForm value_form(AlmanacKind kind) {
     case AlmanacKind::opposition:
     case AlmanacKind::perihelion:
     case AlmanacKind::aphelion:
+    case AlmanacKind::true_perihelion:
+    case AlmanacKind::true_aphelion:
         return astronomical_units;
     case AlmanacKind::perigee:
     case AlmanacKind::apogee:

@@ -60,7 +60,8 @@ constexpr const char* observer_help =
     "mereu deasupra sau mereu sub. Pragurile sunt geometrice: refractia nu muta\n"
     "evenimentele. O ora poate fi gresita cu pana la 1-2 minute (Soarele, Luna,\n"
     "Mercur, Venus, Marte), 2-3 (Jupiter, Saturn), 8 (Neptun), 14 (Uranus);\n"
-    "langa un prag atins abia (zi razanta sau circumpolara), mai mult. --fus\n"
+    "langa un prag atins abia (zi razanta sau circumpolara), mai mult (teoria\n"
+    "programului; cu --precise vezi ACCURACY.md). --fus\n"
     "este un decalaj fix fata de UT: nu exista fusuri orare cu nume si nici ora\n"
     "de vara; pentru ora de vara dati decalajul ei (de exemplu +03:00 vara la\n"
     "Bucuresti).\n";
@@ -83,6 +84,10 @@ constexpr const char* almanac_help =
     "  statie_retrograda (incepe mersul retrograd), statie_directa: longitudinea;\n"
     "  periheliu_mediu, afeliu_mediu (ale elementelor medii; nu cu --precise):\n"
     "    distanta de la Soare, ua;\n"
+    "  periheliu, afeliu (doar cu --precise): fiecare extrem local al distantei\n"
+    "    adevarate de la Soare (raza VSOP87), ua; unde distanta e aproape\n"
+    "    constanta ani la rand, si micile ei intoarceri (Neptun: 13 in 1800-2200,\n"
+    "    unde orbita singura da 5);\n"
     "  perigeu, apogeu: distanta Lunii, km; nod_ascendent, nod_descendent:\n"
     "    longitudinea Lunii;\n"
     "  conjunctie_luna (Luna si planeta din corp2), conjunctie_planete (doua\n"
@@ -99,7 +104,9 @@ constexpr const char* almanac_help =
     "pentru faze, anotimpuri si eclipse, ore sau zile pentru evenimentele\n"
     "planetelor si conjunctiile lor. Fara --precise, ca toate cifrele teoriei\n"
     "programului, momentele iau UT drept timp dinamic: azi sunt cu aproximativ un\n"
-    "minut tarzii (Delta T); departe de 1900-2100 erorile cresc.\n"
+    "minut tarzii (Delta T); departe de 1900-2100 erorile cresc. Cu --precise\n"
+    "maximul eclipselor este la cel mult 19 s de cel al DE431 (1900-2100); pentru\n"
+    "celelalte feluri vezi ACCURACY.md.\n"
     "Cu --jobs zilele se cauta in parti de cate 64 de zile, pe fire diferite;\n"
     "iesirea este aceeasi pentru orice numar de fire.\n";
 
