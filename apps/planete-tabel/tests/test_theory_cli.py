@@ -415,6 +415,14 @@ class Almanac(unittest.TestCase):
         kinds = {row[5] for row in year}
         self.assertNotIn("periheliu_mediu", kinds)
         self.assertIn("periheliu_mediu", {row[5] for row in program_year})
+        # Its own, the true distance's extremes, in AU: Mercury's 88-day turns.
+        true_apsides = [row for row in year if row[5] in ("periheliu", "afeliu")]
+        mercury = [row for row in true_apsides if row[3] == "mercur"]
+        self.assertEqual(len(mercury), 16)
+        self.assertTrue(all(row[7] == "ua" for row in true_apsides))
+        self.assertTrue(all(0.3074 < float(row[6]) < 0.3076 if row[5] == "periheliu" else
+                            0.4666 < float(row[6]) < 0.4668 for row in mercury), mercury)
+        self.assertFalse({"periheliu", "afeliu"} & {row[5] for row in program_year})
         self.assertLessEqual({"luna_plina", "solstitiu_vara", "opozitie", "perigeu"}, kinds)
 
 
