@@ -1,7 +1,7 @@
 // The almanac between two instants: the Moon's phases, the seasons, the
-// planets' conjunctions, oppositions, elongations, stations and mean
-// perihelia, the Moon's perigees, apogees and nodes, the conjunctions in
-// longitude of the Moon with the planets and of the planets with each other,
+// planets' conjunctions, oppositions, elongations, stations and perihelia
+// (of the mean elements, or under the precise theory true), the Moon's perigees, apogees and nodes,
+// the conjunctions in longitude of the Moon with the planets and of the planets with each other,
 // and the eclipses of the Moon.
 //
 // Errors: the one model of <planete/ephemeris.hpp>. almanac_events follows
@@ -51,9 +51,22 @@
 // distances are the Sun's geometric one, the planets' light paths and the
 // Moon's of ELP (its perigees and apogees, and its parallax in the shadow,
 // from it); the eclipses take the shadow's axis opposite the Sun's apparent
-// place. Perihelion and aphelion, the mean anomaly of the program theory's
-// mean elements, are not searched under the precise theory (the extremes of
-// the true distance from the Sun are not listed yet). A span whose samples
+// place, as the program's theory does. Perihelion and aphelion, the mean
+// anomaly of the program theory's mean elements, are not searched under the
+// precise theory; true_perihelion and true_aphelion, its own, are searched
+// there alone: every local extreme of the planet's distance from the Sun,
+// the radius of its VSOP87 series at the instant (TT, no light time),
+// sampled daily and refined by golden section as the other extremes. Where
+// the distance is nearly flat for years, the small turns that the other
+// planets' pulls give it are listed as well, each a true extreme: Neptune's
+// (its orbit's eccentricity 0.009) are 13 over 1800-2200 where its orbit
+// alone gives 5 (1900-2100: the aphelia of 1959-07 and 1968-11 with a
+// perihelion 0.009 AU lower in 1965-10 between them; the perihelion of
+// 2042-09, then an aphelion 2049-11 and a perihelion 2050-06 0.00002 AU
+// apart); Mercury to Uranus have one of each a revolution. Their instants
+// are as well fixed as the distance is curved: over 2000-2040 within 0.3 h
+// of python3-ephem's for Mercury, 4.5 h Venus, 3.5 h Mars, 2.1 h Jupiter,
+// 14 h Saturn, 4.8 days Uranus. A span whose samples
 // (three days before start to three after end) leave the precise years is
 // refused with 201 at 0701:0001, before any search.
 #pragma once
@@ -105,9 +118,12 @@ enum class AlmanacKind : int {
     penumbral_eclipse,  // of the Moon, at greatest eclipse; value: the penumbral magnitude
     partial_eclipse,    // value: the umbral magnitude
     total_eclipse,      // value: the umbral magnitude
+    true_perihelion,    // the precise theory: a least of the planet's distance from the Sun
+                        // (its series' radius at the instant); value: the distance, AU
+    true_aphelion,      // a largest; value: the distance, AU
 };
 
-inline constexpr int almanac_kind_count = static_cast<int>(AlmanacKind::total_eclipse) + 1;
+inline constexpr int almanac_kind_count = static_cast<int>(AlmanacKind::true_aphelion) + 1;
 
 // The kinds by an English identifier, in AlmanacKind order (the Python
 // package's names).
@@ -138,7 +154,9 @@ inline constexpr std::array<const char*, almanac_kind_count> almanac_kind_identi
     "planet_conjunction",
     "penumbral_eclipse",
     "partial_eclipse",
-    "total_eclipse"};
+    "total_eclipse",
+    "true_perihelion",
+    "true_aphelion"};
 
 static_assert(every_name_given(almanac_kind_identifiers), "a name for every AlmanacKind");
 
@@ -151,8 +169,9 @@ static_assert(every_name_given(almanac_kind_identifiers), "a name for every Alma
 // with πm the Moon's horizontal parallax (the almanac's series of
 // moon_horizontal_parallax), π☉ the Sun's (the Earth's equatorial radius
 // 6378.14 km at the Sun's distance) and s☉ the Sun's semidiameter
-// (695700 km). The shadow's axis points away from the Sun's true place
-// (its apparent longitude plus the aberration, 20.5"). With γ the angle
+// (695700 km). The shadow's axis points away from the Sun's apparent place
+// (its apparent longitude, and latitude, of the theory), as the catalogues
+// take it, in both theories. With γ the angle
 // from the Moon's centre to the axis and sm the Moon's semidiameter
 // (1737.4 km at its distance), the magnitudes are (ρ + sm − γ) / (2·sm).
 struct LunarEclipse {

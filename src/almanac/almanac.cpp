@@ -27,6 +27,7 @@ enum class Measure {
     elongation,       // the angle between a planet and the Sun
     planet_longitude, // a planet's less a reference
     mean_anomaly,     // a planet's mean anomaly, less the level
+    sun_distance,     // a planet's distance from the Sun (the precise theory), AU
     moon_distance,    // km
     moon_latitude,    // degrees
     moon_planet,      // the Moon's longitude less a planet's
@@ -49,6 +50,10 @@ PlaceNeeds needs_of(const Quantity& quantity) {
         needs.moon = true;
         break;
     case Measure::sun_longitude:
+        break;
+    case Measure::sun_distance:
+        needs.planets[quantity.p] = true;
+        needs.sun_distances = true;
         break;
     case Measure::moon_planet:
         needs.moon = true;
@@ -80,6 +85,8 @@ double measure(const Quantity& quantity, const AlmanacPlaces& places) {
         return wrap_180(planet.longitude - quantity.level);
     case Measure::mean_anomaly:
         return wrap_180(places.elements[quantity.p].mean_anomaly - quantity.level);
+    case Measure::sun_distance:
+        return places.sun_distances[quantity.p];
     case Measure::moon_distance:
         return places.moon.distance * astronomical_unit_km;
     case Measure::moon_latitude:
@@ -94,6 +101,10 @@ double measure(const Quantity& quantity, const AlmanacPlaces& places) {
 
 double measure_at(const Quantity& quantity, double jd, const TheoryChoice& choice,
                   AlmanacPlaces& places) {
+    if (quantity.measure == Measure::sun_distance) {
+        // The planet's series alone.
+        return precise_sun_distance(quantity.p, jd, choice);
+    }
     almanac_places(jd, needs_of(quantity), choice, places);
     return measure(quantity, places);
 }
@@ -375,6 +386,16 @@ void search_planet(PartSearch& search, PlanetIndex p) {
             search.add(kind, body, body, f.jd, e.semi_major_axis * (1.0 + sign * e.eccentricity));
         });
     }
+    // The true distance's extremes, every one (see AlmanacKind::true_perihelion).
+    if (search.samples.choice.theory == Theory::precise &&
+        (search.wanted(AlmanacKind::true_perihelion) ||
+         search.wanted(AlmanacKind::true_aphelion))) {
+        const Quantity distance{Measure::sun_distance, p, p, 0.0};
+        extremes(search.samples, distance, false, [&](double jd, bool maximum) {
+            search.add(maximum ? AlmanacKind::true_aphelion : AlmanacKind::true_perihelion, body,
+                       body, jd, precise_sun_distance(p, jd, search.samples.choice));
+        });
+    }
 }
 
 void search_moon(PartSearch& search) {
@@ -431,7 +452,7 @@ constexpr std::array<AlmanacKind, 11> moon_kinds = {
     AlmanacKind::ascending_node,  AlmanacKind::descending_node, AlmanacKind::penumbral_eclipse,
     AlmanacKind::partial_eclipse, AlmanacKind::total_eclipse};
 
-constexpr std::array<AlmanacKind, 10> planet_kinds = {AlmanacKind::conjunction,
+constexpr std::array<AlmanacKind, 12> planet_kinds = {AlmanacKind::conjunction,
                                                       AlmanacKind::inferior_conjunction,
                                                       AlmanacKind::superior_conjunction,
                                                       AlmanacKind::opposition,
@@ -440,7 +461,9 @@ constexpr std::array<AlmanacKind, 10> planet_kinds = {AlmanacKind::conjunction,
                                                       AlmanacKind::station_retrograde,
                                                       AlmanacKind::station_direct,
                                                       AlmanacKind::perihelion,
-                                                      AlmanacKind::aphelion};
+                                                      AlmanacKind::aphelion,
+                                                      AlmanacKind::true_perihelion,
+                                                      AlmanacKind::true_aphelion};
 
 // The events of the part [start, end), which lies within one part of the
 // fixed grid, sorted. Throws FloatingFault.
@@ -457,6 +480,10 @@ void search_part(double start, double end, const AlmanacSelection& selection, do
     const bool pairs = selection.kinds[static_cast<std::size_t>(AlmanacKind::planet_conjunction)];
     PlaceNeeds needs{};
     needs.moon = moon_events || moon_conjunctions;
+    needs.sun_distances =
+        choice.theory == Theory::precise &&
+        (selection.kinds[static_cast<std::size_t>(AlmanacKind::true_perihelion)] ||
+         selection.kinds[static_cast<std::size_t>(AlmanacKind::true_aphelion)]);
     int planets_wanted = 0;
     for (const PlanetIndex p : all_planets) {
         needs.planets[p] = bodies[p] && (planet_events || pairs || moon_conjunctions);

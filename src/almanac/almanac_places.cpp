@@ -14,6 +14,7 @@
 #include "moon/moon_parallax.hpp"
 #include "planets/planet_elements.hpp"
 #include "planets/planet_position.hpp"
+#include "precise/precise_instant.hpp"
 #include "sun/sun_position.hpp"
 
 namespace planete {
@@ -40,10 +41,7 @@ void to_ecliptic(const EquatorialPosition& position, double epsilon, EclipticPla
 }
 
 // A body's precise place of the date on the ecliptic of the obliquity epsilon.
-EclipticPlace precise_place(Body body, double jd, const TheoryChoice& choice, double epsilon) {
-    BodyPlace place{};
-    body_place(body, JulianDate{jd}, choice, fault_location(FaultRoutine::almanac_events, 1),
-               place);
+EclipticPlace ecliptic_place(const BodyPlace& place, double epsilon) {
     EclipticPlace ecliptic{};
     to_ecliptic(place.position, epsilon, ecliptic);
     ecliptic.longitude = reduce_360(ecliptic.longitude);
@@ -51,29 +49,57 @@ EclipticPlace precise_place(Body body, double jd, const TheoryChoice& choice, do
     return ecliptic;
 }
 
+constexpr FaultLocation refusal = fault_location(FaultRoutine::almanac_events, 1);
+
 void precise_places(double jd, const PlaceNeeds& needs, const TheoryChoice& choice,
                     AlmanacPlaces& places) {
     places.jd = jd;
     places.precise = true;
     places.nutation = 0.0;
-    const double epsilon = ecliptic_obliquity(JulianDate{jd}, choice);
+    BodyTable<bool> wanted{};
+    wanted[Body::sun] = true;
+    wanted[Body::moon] = needs.moon;
+    for (const PlanetIndex p : all_planets) {
+        wanted[p] = needs.planets[p];
+    }
+    BodyTable<BodyPlace> found{};
+    double epsilon = 0.0;
+    if (!precise::precise_body_places(JulianDate{jd}, choice, wanted, found, epsilon).ok()) {
+        throw FloatingFault{FaultNumber::argument_refused, refusal};
+    }
     // 1.
-    places.sun = precise_place(Body::sun, jd, choice, epsilon);
+    places.sun = ecliptic_place(found[Body::sun], epsilon);
     // 2.
     for (const PlanetIndex p : all_planets) {
         if (needs.planets[p]) {
-            places.planets[p] = precise_place(p, jd, choice, epsilon);
+            places.planets[p] = ecliptic_place(found[p], epsilon);
         }
     }
     // 3.
     if (needs.moon) {
-        places.moon = precise_place(Body::moon, jd, choice, epsilon);
+        places.moon = ecliptic_place(found[Body::moon], epsilon);
         places.moon_parallax =
             degrees(std::asin(earth_radius_km / (places.moon.distance * astronomical_unit_km)));
+    }
+    // 4.
+    if (needs.sun_distances) {
+        for (const PlanetIndex p : all_planets) {
+            if (needs.planets[p]) {
+                places.sun_distances[p] = precise_sun_distance(p, jd, choice);
+            }
+        }
     }
 }
 
 } // namespace
+
+double precise_sun_distance(PlanetIndex planet, double jd, const TheoryChoice& choice) {
+    double distance = 0.0;
+    if (!precise::precise_sun_distance(planet, JulianDate{jd}, choice, distance).ok()) {
+        throw FloatingFault{FaultNumber::argument_refused, refusal};
+    }
+    return distance;
+}
 
 double wrap_180(double degrees) {
     const double r = std::fmod(degrees + 180.0, 360.0);

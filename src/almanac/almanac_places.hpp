@@ -20,6 +20,7 @@ struct EclipticPlace {
 struct PlaceNeeds {
     bool moon;
     PlanetTable<bool> planets;
+    bool sun_distances; // the precise theory: also those planets' distances from the Sun
 };
 
 // The places of one instant.
@@ -32,6 +33,7 @@ struct AlmanacPlaces {
     double moon_parallax;                 // degrees
     PlanetTable<EclipticPlace> planets;   // geometric, with the nutation added
     PlanetTable<PlanetElements> elements; // the mean elements of planet_elements
+    PlanetTable<double> sun_distances;    // the precise theory's r at the instant, AU
 };
 
 // The places at jd of the Sun and of the bodies of `needs` (the others are
@@ -54,12 +56,21 @@ void almanac_places(double jd, const PlaceNeeds& needs, AlmanacPlaces& places);
 //   2. the planets: the same, Δ their light path; the mean elements are not
 //      computed (the precise theory has none);
 //   3. the Moon: ELP's apparent place the same way, its distance ELP's, the
-//      parallax asin(R⊕ / distance).
+//      parallax asin(R⊕ / distance);
+//   4. with needs.sun_distances, the planets' distances from the Sun
+//      (precise_sun_distance).
+//   The bodies of one instant share its frames, nutation and Earth
+//   (precise_body_places), their figures those of precise_body_place.
 //   choice: Frame::apparent (the almanac's frame whatever the caller's).
 // Faults: FloatingFault; an instant the precise theory refuses throws 201
 // at 0701:0001 (the callers check the span first, theory_computes).
 void almanac_places(double jd, const PlaceNeeds& needs, const TheoryChoice& choice,
                     AlmanacPlaces& places);
+
+// A planet's distance from the Sun by the precise theory at jd (UT), AU
+// (precise_sun_distance). Faults: an instant the precise theory refuses
+// throws 201 at 0701:0001.
+double precise_sun_distance(PlanetIndex planet, double jd, const TheoryChoice& choice);
 
 // An angle reduced into [−180, 180), degrees.
 double wrap_180(double degrees);

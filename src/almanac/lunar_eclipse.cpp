@@ -6,7 +6,6 @@
 #include "common/angles.hpp"
 #include "common/distances.hpp"
 #include "common/root_search.hpp"
-#include "sun/sun_position.hpp"
 
 namespace planete {
 
@@ -23,7 +22,7 @@ constexpr double contact_window = 0.3;
 
 double arcsine_degrees(double ratio) { return degrees(std::asin(ratio)); }
 
-constexpr PlaceNeeds moon_only{true, {}};
+constexpr PlaceNeeds moon_only{true, {}, false};
 
 double no_contact() { return std::numeric_limits<double>::quiet_NaN(); }
 
@@ -37,9 +36,9 @@ void shadow_geometry(const AlmanacPlaces& places, ShadowGeometry& shadow) {
     const double sun_semidiameter =
         arcsine_degrees(body_facts(Body::sun).equatorial_radius_km / sun_km);
     const double moon_km = places.moon.distance * astronomical_unit_km;
-    const EclipticPlace axis =
-        places.precise ? EclipticPlace{places.sun.longitude + 180.0, -places.sun.latitude, 0.0}
-                       : EclipticPlace{places.sun.longitude + sun_aberration + 180.0, 0.0, 0.0};
+    // Opposite the Sun's apparent place, as the catalogues take it (the
+    // program theory's Sun has latitude 0).
+    const EclipticPlace axis{places.sun.longitude + 180.0, -places.sun.latitude, 0.0};
     shadow.gamma = separation(places.moon, axis);
     shadow.umbra = shadow_enlargement * places.moon_parallax + sun_parallax - sun_semidiameter;
     shadow.penumbra = shadow_enlargement * places.moon_parallax + sun_parallax + sun_semidiameter;

@@ -16,10 +16,9 @@ struct ShadowGeometry {
 };
 
 // The shadow of the places (the Sun's and the Moon's of almanac_places):
-// the axis at the Sun's true longitude (apparent + sun_aberration) + 180°,
-// latitude 0; the rule and the radii of <planete/almanac.hpp>. For the
-// precise theory's places the axis is opposite the Sun's apparent place
-// (its longitude + 180°, its latitude negated), as the catalogues take it.
+// the axis opposite the Sun's apparent place (its longitude + 180°, its
+// latitude negated: 0 for the program's theory), as the catalogues take
+// it, in both theories; the rule and the radii of <planete/almanac.hpp>.
 void shadow_geometry(const AlmanacPlaces& places, ShadowGeometry& shadow);
 
 // The shadow at jd (the Sun's and the Moon's places computed by the theory

@@ -168,13 +168,19 @@ struct InstantContext {
     Vector earth_velocity_icrs; // barycentric, AU per day
 };
 
+// The TT of jd (UT) by the choice's ΔT; false when the range or the frame
+// refuses it.
+bool instant_tt(JulianDate jd, const TheoryChoice& choice, double& jd_tt) {
+    const double delta_t = std::isnan(choice.delta_t) ? delta_t_seconds(jd.days) : choice.delta_t;
+    jd_tt = jd.days + delta_t / seconds_per_day;
+    return jd_tt >= precise_first_jd && jd_tt <= precise_last_jd &&
+           (choice.frame == Frame::apparent || choice.frame == Frame::icrs);
+}
+
 // The range, ΔT and the frame of the choice, then the frames and, with
 // `earth`, the Earth's state. False: the instant is refused.
 bool instant_context(JulianDate jd, const TheoryChoice& choice, bool earth, InstantContext& c) {
-    const double delta_t = std::isnan(choice.delta_t) ? delta_t_seconds(jd.days) : choice.delta_t;
-    c.jd_tt = jd.days + delta_t / seconds_per_day;
-    if (!(c.jd_tt >= precise_first_jd && c.jd_tt <= precise_last_jd) ||
-        (choice.frame != Frame::apparent && choice.frame != Frame::icrs)) {
+    if (!instant_tt(jd, choice, c.jd_tt)) {
         return false;
     }
     c.centuries = (c.jd_tt - jd_j2000) / days_per_century;
@@ -276,6 +282,28 @@ Status precise_instant(JulianDate jd, const TheoryChoice& choice, InstantRecord&
     return Status{FaultNumber::none, {}};
 }
 
+namespace {
+
+// One body's place of the instant c.
+void body_place_of(const InstantContext& c, Body body, Frame frame, BodyPlace& place) {
+    place.equation_of_equinoxes = equation_of_equinoxes(c.frames.nutation, c.frames.mean_obliquity);
+    if (body == Body::moon) {
+        const MoonElpPosition moon = moon_elp(c.jd_tt);
+        place.position = moon_direction(c, moon, frame);
+        place.distance = moon.distance / astronomical_unit_km;
+    } else if (body == Body::sun) {
+        place.position = sun_direction(c, frame);
+        place.distance = length(c.earth.position);
+    } else {
+        Vector heliocentric{};
+        Vector geocentric{};
+        place.position = planet_direction(c, planet_of(body), frame, heliocentric, geocentric);
+        place.distance = length(geocentric);
+    }
+}
+
+} // namespace
+
 Status precise_body_place(Body body, JulianDate jd, const TheoryChoice& choice,
                           BodyPlace& place) noexcept {
     InstantContext c{};
@@ -283,22 +311,45 @@ Status precise_body_place(Body body, JulianDate jd, const TheoryChoice& choice,
     if (!instant_context(jd, choice, earth, c)) {
         return refused;
     }
-    place.equation_of_equinoxes = equation_of_equinoxes(c.frames.nutation, c.frames.mean_obliquity);
-    if (body == Body::moon) {
-        const MoonElpPosition moon = moon_elp(c.jd_tt);
-        place.position = moon_direction(c, moon, choice.frame);
-        place.distance = moon.distance / astronomical_unit_km;
-    } else if (body == Body::sun) {
-        place.position = sun_direction(c, choice.frame);
-        place.distance = length(c.earth.position);
-    } else {
-        Vector heliocentric{};
-        Vector geocentric{};
-        place.position =
-            planet_direction(c, planet_of(body), choice.frame, heliocentric, geocentric);
-        place.distance = length(geocentric);
+    body_place_of(c, body, choice.frame, place);
+    return Status{FaultNumber::none, {}};
+}
+
+Status precise_body_places(JulianDate jd, const TheoryChoice& choice, const BodyTable<bool>& wanted,
+                           BodyTable<BodyPlace>& places, double& obliquity) noexcept {
+    InstantContext c{};
+    bool earth = choice.frame == Frame::icrs;
+    for (const Body body : all_bodies) {
+        earth = earth || (wanted[body] && body != Body::moon);
+    }
+    if (!instant_context(jd, choice, earth, c)) {
+        return refused;
+    }
+    obliquity = frame_obliquity(c.frames.mean_obliquity, c.frames.nutation, choice.frame);
+    for (const Body body : all_bodies) {
+        if (wanted[body]) {
+            body_place_of(c, body, choice.frame, places[body]);
+        }
     }
     return Status{FaultNumber::none, {}};
+}
+
+Status precise_sun_distance(PlanetIndex planet, JulianDate jd, const TheoryChoice& choice,
+                            double& distance) noexcept {
+    double jd_tt = 0.0;
+    if (!instant_tt(jd, choice, jd_tt)) {
+        return refused;
+    }
+    distance =
+        vsop87::place(planet_tables[body_slot(planet)]->series, vsop87::julian_millennia(jd_tt))
+            .radius;
+    return Status{FaultNumber::none, {}};
+}
+
+double frame_obliquity(double mean_obliquity, const Nutation& nutation, Frame frame) noexcept {
+    const double obliquity =
+        frame == Frame::icrs ? precession_angles(0.0).epsilon : mean_obliquity + nutation.obliquity;
+    return degrees(obliquity);
 }
 
 double equation_of_equinoxes(const Nutation& nutation, double mean_obliquity) noexcept {
@@ -315,9 +366,8 @@ PreciseFrame precise_frame(JulianDate jd, const TheoryChoice& choice) noexcept {
     const double centuries = (jd.days + delta_t / seconds_per_day - jd_j2000) / days_per_century;
     const double mean_obliquity = precession_angles(centuries).epsilon;
     const Nutation nutation = nutation_2000b(centuries);
-    const double obliquity = choice.frame == Frame::icrs ? precession_angles(0.0).epsilon
-                                                         : mean_obliquity + nutation.obliquity;
-    return {equation_of_equinoxes(nutation, mean_obliquity), degrees(obliquity)};
+    return {equation_of_equinoxes(nutation, mean_obliquity),
+            frame_obliquity(mean_obliquity, nutation, choice.frame)};
 }
 
 } // namespace planete::precise

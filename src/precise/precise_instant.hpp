@@ -101,6 +101,25 @@ Status precise_instant(JulianDate jd, const TheoryChoice& choice, InstantRecord&
 Status precise_body_place(Body body, JulianDate jd, const TheoryChoice& choice,
                           BodyPlace& place) noexcept;
 
+// The places of the bodies of `wanted` at one instant, for the searches
+// that sample every body at once: each precise_body_place's figures to the
+// bit, the steps the bodies share (TT, the frames and the nutation, the
+// Earth's state) done once. obliquity: precise_frame's, degrees. The places
+// of the bodies not wanted are left as they were.
+// Refusal: as precise_instant (nothing written).
+Status precise_body_places(JulianDate jd, const TheoryChoice& choice, const BodyTable<bool>& wanted,
+                           BodyTable<BodyPlace>& places, double& obliquity) noexcept;
+
+// A planet's distance from the Sun at jd (UT), AU: the radius of its series
+// at TT = UT + ΔT, where the planet is at that instant (no light time).
+// Refusal: as precise_instant (nothing written).
+Status precise_sun_distance(PlanetIndex planet, JulianDate jd, const TheoryChoice& choice,
+                            double& distance) noexcept;
+
+// The obliquity of a frame's ecliptic, degrees: the true one of the date
+// (ε_A + Δε) for Frame::apparent, ε_A of J2000 for Frame::icrs.
+double frame_obliquity(double mean_obliquity, const Nutation& nutation, Frame frame) noexcept;
+
 // The equation of the equinoxes Δψ·cos ε_A, degrees: what turns the mean
 // sidereal time into the apparent one.
 double equation_of_equinoxes(const Nutation& nutation, double mean_obliquity) noexcept;

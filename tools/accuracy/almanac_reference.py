@@ -65,7 +65,6 @@ AU_KM = 149597870.7
 EARTH_KM = 6378.14
 SUN_KM = 695700.0
 MOON_KM = 1737.4
-ABERRATION = 0.00569  # degrees, as in the library's Sun
 
 
 def group_of(kind):
@@ -330,7 +329,7 @@ def shadow(t):
     """gamma, umbra, penumbra and the Moon's semidiameter (degrees) on ephem's places."""
     m, s = place(MOON, t), place(SUN, t)
     axis = Place()
-    axis.lon, axis.lat = s.lon + ABERRATION + 180.0, -s.lat
+    axis.lon, axis.lat = s.lon + 180.0, -s.lat
     moon_km, sun_km = m.dist * AU_KM, s.dist * AU_KM
     pm = math.degrees(math.asin(EARTH_KM / moon_km))
     ps = math.degrees(math.asin(EARTH_KM / sun_km))

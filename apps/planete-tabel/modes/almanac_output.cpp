@@ -49,6 +49,8 @@ constexpr std::array<AlmanacKindName, planete::almanac_kind_count> kind_names = 
     {"eclipsa_penumbrala_luna", "eclipsa penumbrala"},
     {"eclipsa_partiala_luna", "eclipsa partiala"},
     {"eclipsa_totala_luna", "eclipsa totala"},
+    {"periheliu", "periheliu"},
+    {"afeliu", "afeliu"},
 }};
 static_assert(kind_names.back().csv != nullptr, "a name for every AlmanacKind");
 
@@ -81,6 +83,8 @@ constexpr ValueForm value_form(AlmanacKind kind) {
     case AlmanacKind::opposition:
     case AlmanacKind::perihelion:
     case AlmanacKind::aphelion:
+    case AlmanacKind::true_perihelion:
+    case AlmanacKind::true_aphelion:
         return astronomical_units;
     case AlmanacKind::perigee:
     case AlmanacKind::apogee:
@@ -407,19 +411,26 @@ SpanDays span_days(const AlmanacSpan& span, const AlmanacDays& days) {
     return SpanDays{first, std::max(first, almanac_time(last_second, days).local_day)};
 }
 
-// The span of the task searched again a local day at a time, after the
-// precise theory refused it whole: each day's part of the span is searched
-// apart, and one that is refused too is named.
-void search_day_by_day(const AlmanacInput& input, const AlmanacSpan& span, SinkContext& context) {
-    const SpanDays days = span_days(span, input.days);
+// The span of the task searched a local day at a time, where the precise
+// theory refuses some of its days: a day is refused or searched whole, so
+// that a day that two tasks share (a border within it) has one fate in
+// both. A refused day is named by the task that counts it
+// (task.first_day to task.end_day − 1) and searched by neither; the task's
+// part of each other day is searched apart.
+void search_day_by_day(const AlmanacInput& input, const AlmanacTask& task, SinkContext& context) {
+    const SpanDays days = span_days(task.span, input.days);
     for (std::int64_t day = days.first; day <= days.last; ++day) {
         const AlmanacSpan whole = almanac_span(input.days, day - input.days.first, 1);
-        const AlmanacSpan part{JulianDate{std::max(whole.start.days, span.start.days)},
-                               JulianDate{std::min(whole.end.days, span.end.days)}};
+        const AlmanacSpan part{JulianDate{std::max(whole.start.days, task.span.start.days)},
+                               JulianDate{std::min(whole.end.days, task.span.end.days)}};
+        const bool counted = day >= task.first_day && day < task.end_day;
+        // A day refused whole: the library's refusal of it, nothing searched.
+        const AlmanacSpan searched =
+            planete::almanac_takes(whole.start, whole.end, input.theory) ? part : whole;
         const planete::Status status =
-            planete::almanac_events(part.start, part.end, input.selection, input.theory,
+            planete::almanac_events(searched.start, searched.end, input.selection, input.theory,
                                     planete::AlmanacSink{write_event, &context});
-        if (status.ok()) {
+        if (status.ok() || !counted) {
             continue;
         }
         if (!days_done(context, day)) {
@@ -442,21 +453,32 @@ void search_day_by_day(const AlmanacInput& input, const AlmanacSpan& span, SinkC
     }
 }
 
+// Whether the precise theory takes every local day that the task's span
+// touches, whole.
+bool takes_whole_days(const AlmanacInput& input, const AlmanacSpan& span) {
+    const SpanDays days = span_days(span, input.days);
+    const AlmanacSpan whole{almanac_span(input.days, days.first - input.days.first, 1).start,
+                            almanac_span(input.days, days.last - input.days.first, 1).end};
+    return planete::almanac_takes(whole.start, whole.end, input.theory);
+}
+
 } // namespace
 
 void compute_almanac_task(const AlmanacInput& input, AlmanacCut cut, const Task& task,
                           BlockOutput& output) {
     const AlmanacTask part = almanac_task(input.days, cut, task.first, task.count);
     SinkContext context{&input, &output, part.first_day, part.end_day, 0};
+    if (!takes_whole_days(input, part.span)) {
+        // The one argument refused: the precise theory's days beyond its
+        // years (the days are far within the computable ones).
+        search_day_by_day(input, part, context);
+        (void)days_done(context, part.end_day);
+        return;
+    }
     const planete::Status status =
         planete::almanac_events(part.span.start, part.span.end, input.selection, input.theory,
                                 planete::AlmanacSink{write_event, &context});
-    if (status.fault == planete::FaultNumber::argument_refused) {
-        // The one argument refused: the precise theory's span beyond its
-        // years (the days are far within the computable ones).
-        search_day_by_day(input, part.span, context);
-    }
-    if (status.ok() || status.fault == planete::FaultNumber::argument_refused) {
+    if (status.ok()) {
         (void)days_done(context, part.end_day);
         return;
     }

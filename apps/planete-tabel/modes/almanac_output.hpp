@@ -147,12 +147,14 @@ AlmanacTask almanac_task(const AlmanacDays& days, AlmanacCut cut, std::int64_t f
 // (for the progress line, in days) once its rows are written: the rows of a
 // day fit almanac_day_room. A floating fault is named on standard error
 // (flag met_fault), with the local days that the task searched; the events
-// found before it are written. When the precise theory refuses the task's
-// span (its samples leave the theory's years), the span is searched again a
-// local day at a time (the library finds the events of adjacent spans as
-// those of their union): each day it refuses is named on standard error
-// (flag met_fault), the others are written. Stops early when the output has
-// failed.
+// found before it are written. When the precise theory refuses one of the
+// local days that the task's span touches, taken whole (its samples leave
+// the theory's years), the span is searched a local day at a time (the
+// library finds the events of adjacent spans as those of their union): a
+// day refused whole is searched by no task and named on standard error
+// (flag met_fault) by the task that counts it, so that a day two tasks
+// share is named once and never listed in part; the task's part of every
+// other day is written. Stops early when the output has failed.
 void compute_almanac_task(const AlmanacInput& input, AlmanacCut cut, const Task& task,
                           BlockOutput& output);
 

@@ -746,8 +746,10 @@ error and left out, and the exit status is 1.
 With
 .BR \-\-almanac ,
 the events of its apparent longitudes, their instants in universal time,
-the same line in text, and no perihelion and aphelion of the mean elements
-(the extremes of the true distance from the Sun are not listed); a day
+the same line in text, and instead of the perihelion and aphelion of the
+mean elements the true ones
+.RB ( periheliu ", " afeliu :
+every local extreme of the distance from the Sun); a day
 whose search's samples, three days on either side, leave its years is named
 and left out, and the exit status is 1.)roff"},
     {.id = delta_t,

@@ -10,6 +10,7 @@ Usage: /usr/bin/python3 test_theory_cli.py PATH_TO_PLANETE_TABEL
 """
 
 import csv
+import datetime
 import io
 import unittest
 
@@ -337,6 +338,58 @@ class Almanac(unittest.TestCase):
                 self.assertGreater(len(rows), 10)
                 self.assertTrue(all(listed[0] <= row[:10] <= listed[1] for row in rows), rows[0])
 
+    def test_spans_at_the_borders_of_the_years_end_cleanly(self):
+        # Within the search's margin of J1000.0 and J3000.0 (the days of the
+        # test above), a day is listed or named whole, by its local day: a
+        # single day, a span that starts or ends within the margin, a local
+        # offset that moves the day across the border, the text form.
+        head = "data,ut,ora_locala,corp"
+        for first, last, extra, named, listed in [
+                ("0999-12-22", "0999-12-22", [], ["0999-12-22"], ()),
+                ("0999-12-23", "0999-12-23", [], [], ("0999-12-23", "0999-12-23")),
+                ("0999-12-21", "0999-12-25", [], ["0999-12-21", "0999-12-22"], ("0999-12-23", "0999-12-25")),
+                ("3000-01-04", "3000-01-04", [], [], ("3000-01-04", "3000-01-04")),
+                ("3000-01-05", "3000-01-05", [], ["3000-01-05"], ()),
+                ("3000-01-03", "3000-01-06", [], ["3000-01-05", "3000-01-06"], ("3000-01-03", "3000-01-04")),
+                ("0999-12-23", "0999-12-23", ["--utc-offset", "+14:00"], ["0999-12-23"], ()),
+                ("0999-12-23", "0999-12-23", ["--utc-offset", "-12:00"], [], ("0999-12-23", "0999-12-23")),
+                ("0999-12-22", "0999-12-22", ["--format", "text"], ["0999-12-22"], ())]:
+            with self.subTest(first=first, last=last, extra=extra):
+                code, out, err = run(["--precise", "--almanac", "--from", first, "--to", last, *extra])
+                self.assertEqual(code, 1 if named else 0)
+                self.assertEqual(err, "".join(f"planete-tabel: ziua {day}: {self.REFUSED}\n" for day in named))
+                lines = out.splitlines()
+                if extra[:1] == ["--format"]:
+                    self.assertEqual(lines[:1], [THEORY_APPARENT + "din tabel"])
+                    self.assertTrue(lines[1].startswith("data       UT"))
+                    self.assertEqual(len(lines), 2)
+                    continue
+                self.assertTrue(lines[0].startswith(head))
+                rows = lines[1:]
+                if listed and listed[0] != listed[1]:
+                    self.assertTrue(rows)
+                self.assertTrue(all(listed and listed[0] <= row[:10] <= listed[1] for row in rows), rows)
+
+    def test_a_day_two_tasks_share_is_named_once_and_its_events_are_whole(self):
+        # Long spans whose tasks end within a refused day (at the library's
+        # parts): each day named once, in order, and the rows those of the
+        # listed days searched alone, with one job and with many.
+        for first, last, accepted, refused in [
+                ("0999-08-01", "1000-01-30", ("0999-12-23", "1000-01-30"), ("0999-08-01", "0999-12-22")),
+                ("2999-09-20", "3000-05-01", ("2999-09-20", "3000-01-04"), ("3000-01-05", "3000-05-01"))]:
+            with self.subTest(first=first, last=last):
+                _, alone, _ = run(["--precise", "--almanac", "--from", accepted[0], "--to", accepted[1]])
+                for jobs in ("1", "15"):
+                    code, out, err = run(["--precise", "--almanac", "--jobs", jobs, "--from", first, "--to", last])
+                    self.assertEqual(code, 1)
+                    self.assertEqual(out, alone)
+                    days = [line[20:30] for line in err.splitlines()]
+                    self.assertEqual(err, "".join(f"planete-tabel: ziua {day}: {self.REFUSED}\n" for day in days))
+                    self.assertEqual(days, sorted(set(days)))
+                    self.assertEqual((days[0], days[-1]), refused)
+                    span = datetime.date.fromisoformat(refused[1]) - datetime.date.fromisoformat(refused[0])
+                    self.assertEqual(len(days), span.days + 1)
+
     def test_the_precise_events_are_not_the_programs_and_the_heading_names_the_theory(self):
         days = ["--from", "2022-11-08", "--to", "2022-11-08"]
         _, program = table(["--almanac", *days])
@@ -354,6 +407,14 @@ class Almanac(unittest.TestCase):
         kinds = {row[5] for row in year}
         self.assertNotIn("periheliu_mediu", kinds)
         self.assertIn("periheliu_mediu", {row[5] for row in program_year})
+        # Its own, the true distance's extremes, in AU: Mercury's 88-day turns.
+        true_apsides = [row for row in year if row[5] in ("periheliu", "afeliu")]
+        mercury = [row for row in true_apsides if row[3] == "mercur"]
+        self.assertEqual(len(mercury), 16)
+        self.assertTrue(all(row[7] == "ua" for row in true_apsides))
+        self.assertTrue(all(0.3074 < float(row[6]) < 0.3076 if row[5] == "periheliu" else
+                            0.4666 < float(row[6]) < 0.4668 for row in mercury), mercury)
+        self.assertFalse({"periheliu", "afeliu"} & {row[5] for row in program_year})
         self.assertLessEqual({"luna_plina", "solstitiu_vara", "opozitie", "perigeu"}, kinds)
 
 

@@ -1373,6 +1373,12 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
     - perihelion / aphelion of the mean elements (the mean anomaly at 0 and
       180 degrees; for Jupiter to Neptune the true distance's extremes
       wander by weeks to months around them): a(1 - e) / a(1 + e), AU;
+      the program's theory only;
+    - true_perihelion / true_aphelion, the precise theory only: every local
+      extreme of the planet's distance from the Sun (its VSOP87 radius at
+      the instant), AU; where the distance is nearly flat for years its
+      small turns under the other planets' pulls are listed as well
+      (Neptune: 13 over 1800-2200, where its orbit alone gives 5);
     - perigee / apogee of the Moon: its distance, km (from its horizontal
       parallax series);
     - ascending_node / descending_node: the Moon's latitude through 0;
@@ -1391,8 +1397,10 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
     (U3), ``partial_end_jd`` (U4), ``penumbral_end_jd`` (P4), JD of UT to
     the second; NaN where the eclipse has none of them, and all NaN for the
     other kinds. The same contacts as datetime64[s] of UT, as ``ut``:
-    ``penumbral_begin_ut`` ... ``penumbral_end_ut``, NaT where the JD is NaN. The shadow follows Danjon's rule (the Earth's radius
-    enlarged by 1/85). Rows at one instant come in the order of
+    ``penumbral_begin_ut`` ... ``penumbral_end_ut``, NaT where the JD is
+    NaN. The shadow follows Danjon's rule (the Earth's radius enlarged by
+    1/85), its axis opposite the Sun's apparent place. Rows at one instant
+    come in the order of
     ``ALMANAC_KINDS``, then of ``BODIES``.
 
     Frames and times: longitudes are geocentric ecliptic of the true
@@ -1411,8 +1419,9 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
 
     theory, delta_t: as for ``positions``. Under the precise theory the
     places are the apparent ones of the true equinox (the Moon's distance
-    ELP's), the perihelia and aphelia of the mean elements are not listed,
-    the shadow's axis of an eclipse is opposite the Sun's apparent place,
+    ELP's), the perihelia and aphelia of the mean elements are not listed
+    (the true ones are), the shadow's axis of an eclipse is opposite the
+    Sun's apparent place (as under the program's theory),
     and a span outside its years (1000 to 3000, with the searches' margin)
     is a ``ValueError``.
 

@@ -216,3 +216,93 @@ def test_precise_almanac_phases_against_ephem():
     assert "perihelion" not in set(planete.almanac(start, end, theory="precise")["kind"])
     with pytest.raises(ValueError, match="outside the precise theory's years"):
         planete.almanac(planete.PRECISE_FIRST_JD, planete.PRECISE_FIRST_JD + 40.0, theory="precise")
+
+
+
+# The largest gap of a true perihelion or aphelion from python3-ephem's, in
+# days, and of its distance, AU: the flatter the distance at its extreme, the
+# less its instant is fixed (measured over 2000-2040: Mercury 0.3 h, Venus
+# 4.5 h, Mars 3.5 h, Jupiter 2.1 h, Saturn 14 h, Uranus 4.8 d; the
+# distances within 3e-6 AU), with room.
+APSIS_BOUND_DAYS = {"mercury": 1 / 24, "venus": 0.5, "mars": 0.5, "jupiter": 0.5, "saturn": 2.0, "uranus": 15.0}
+APSIS_BOUND_AU = 1e-5
+LIGHT_DAYS_PER_AU = 499.004784 / 86400.0
+# ephem's distance is a single-precision float (steps of 1e-6 AU at Saturn):
+# for Mercury to Mars its daily samples still turn cleanly at each extreme;
+# for the slow planets an extreme is the vertex of a parabola fitted to its
+# daily values over this many days either side.
+FITTED_DAYS = {"jupiter": 100.0, "saturn": 250.0, "uranus": 500.0}
+
+
+def ephem_distance(body, jd):
+    """ephem's distance from the Sun and from the Earth, AU."""
+    b = EPHEM_BODIES[body]()
+    b.compute(ephem.Date(jd - DUBLIN_JD))
+    return b.sun_distance, b.earth_distance
+
+
+def light_corrected(body, jd):
+    """ephem's distance is the planet's when its light left it: its extreme
+    at jd is that of the planet at jd less the light time."""
+    return jd - ephem_distance(body, jd)[1] * LIGHT_DAYS_PER_AU
+
+
+def ephem_apsides(body, start, end):
+    """The extremes of ephem's distance from the Sun, sampled daily and
+    refined by golden section: (jd, is_aphelion, AU)."""
+    days = np.arange(start - 1.0, end + 1.0)
+    r = np.array([ephem_distance(body, jd)[0] for jd in days])
+    found = []
+    for k in range(1, len(days) - 1):
+        aphelion = r[k] > r[k - 1] and r[k] >= r[k + 1]
+        if not (aphelion or (r[k] < r[k - 1] and r[k] <= r[k + 1])):
+            continue
+        sign = 1.0 if aphelion else -1.0
+        a, b = days[k - 1], days[k + 1]
+        while b - a > 1e-6:
+            c, d = b - 0.618 * (b - a), a + 0.618 * (b - a)
+            if sign * ephem_distance(body, c)[0] > sign * ephem_distance(body, d)[0]:
+                b = d
+            else:
+                a = c
+        jd = light_corrected(body, (a + b) / 2)
+        if start <= jd < end:
+            found.append((jd, aphelion, ephem_distance(body, (a + b) / 2)[0]))
+    return found
+
+
+def fitted_apsis(body, near):
+    """The extreme of ephem's distance near an instant: (jd, AU) of the
+    vertex of the parabola fitted to its daily values."""
+    days = np.arange(near - FITTED_DAYS[body], near + FITTED_DAYS[body] + 1.0)
+    r = np.array([ephem_distance(body, jd)[0] for jd in days])
+    c2, c1, c0 = np.polyfit(days - near, r, 2)
+    vertex = -c1 / (2.0 * c2)
+    return light_corrected(body, near + vertex), c0 - c1 * c1 / (4.0 * c2)
+
+
+def test_precise_true_perihelia_and_aphelia_against_ephem():
+    # Every local extreme of the distance from the Sun, perihelia and
+    # aphelia in turn: Mercury's to Mars's one for one with ephem's,
+    # Jupiter's to Uranus's at the vertices of ephem's distance. The
+    # program's theory lists the mean elements' instead, never these.
+    start, end = planete.julian_day(2000, 1, 1), planete.julian_day(2041, 1, 1)
+    middle = ephem.Date((start + end) / 2 - DUBLIN_JD)
+    kinds = ["true_perihelion", "true_aphelion"]
+    rows = planete.almanac(start, end, kinds=kinds, theory="precise", delta_t=ephem.delta_t(middle))
+    assert len(planete.almanac(start, start + 400.0, kinds=kinds)) == 0
+    for body, bound in APSIS_BOUND_DAYS.items():
+        mine = rows[rows["body"] == body]
+        assert all(a["kind"] != b["kind"] for a, b in zip(mine[:-1], mine[1:])), body
+        if body in FITTED_DAYS:
+            reference = [(*fitted_apsis(body, m["jd"]), m["kind"] == "true_aphelion") for m in mine]
+            assert len(mine) > 0, body
+        else:
+            reference = [(jd, distance, aphelion) for jd, aphelion, distance in ephem_apsides(body, start, end)]
+            assert len(mine) == len(reference), body
+        gaps = [abs(m["jd"] - jd) for m, (jd, _, _) in zip(mine, reference)]
+        print(body, len(mine), "apsides, largest gap from ephem:", round(max(gaps) * 24.0, 2), "h")
+        for m, (jd, distance, aphelion) in zip(mine, reference):
+            assert m["kind"] == ("true_aphelion" if aphelion else "true_perihelion"), (body, jd)
+            assert abs(m["jd"] - jd) <= bound, (body, m["jd"], jd)
+            assert abs(m["value"] - distance) <= APSIS_BOUND_AU, (body, m["value"], distance)

@@ -11,11 +11,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "precise/precise_instant.hpp"
 
 namespace {
 
@@ -254,12 +257,13 @@ TEST(TheoryAlmanac, PrecisePhasesAndSeasonsNearEphem) {
     EXPECT_GT(std::fabs(program_phases[0].time.days - ut_of(ephem_phases_tt[0])), 45.0 * second);
 }
 
-// Under the precise theory the kinds of the mean elements are not listed;
-// the others are, with the Moon's distance of ELP (the program's four-term
-// parallax series is hundreds of km apart), the seasons' declination at
-// 0 (but for the Sun's latitude, about 1") or ±ε of the date, and the eclipses of 2000-2004 of the
-// same kinds as the program's within minutes of them (the program is about ΔT late and sets the
-// shadow's axis at the Sun's geometric place).
+// Under the precise theory the kinds of the mean elements are not listed,
+// the true distance's extremes are (and only there); the others are, with
+// the Moon's distance of ELP (the program's four-term parallax series is
+// hundreds of km apart), the seasons' declination at 0 (but for the Sun's
+// latitude, about 1") or ±ε of the date, and the eclipses of 2000-2004 of
+// the same kinds as the program's within minutes of them (the program is
+// about ΔT late).
 TEST(TheoryAlmanac, PreciseKindsAndEclipses) {
     const std::vector<AlmanacEvent> program =
         events(year_2000, year_2005, planete::almanac_everything(), {});
@@ -272,6 +276,9 @@ TEST(TheoryAlmanac, PreciseKindsAndEclipses) {
     for (const AlmanacKind kind : {AlmanacKind::perihelion, AlmanacKind::aphelion}) {
         EXPECT_GT(count(program, kind), 0);
         EXPECT_EQ(count(theory, kind), 0);
+    }
+    for (const AlmanacKind kind : {AlmanacKind::true_perihelion, AlmanacKind::true_aphelion}) {
+        EXPECT_EQ(count(program, kind), 0);
     }
     for (std::size_t k = 0; k < planete::almanac_kind_identifiers.size(); ++k) {
         const auto kind = static_cast<AlmanacKind>(k);
@@ -325,6 +332,55 @@ TEST(TheoryAlmanac, PreciseKindsAndEclipses) {
     }
     EXPECT_GT(perigees, 60u);
     EXPECT_GT(largest_difference, 50.0);
+}
+
+// The true perihelia and aphelia are every local extreme of the distance
+// from the Sun: each event's value is the distance of the planet's series at
+// its instant (before the rounding to the second), an hour either side both farther (perihelion) or
+// both nearer (aphelion), the two kinds in turn for each planet; and where Neptune's distance is
+// nearly flat, its small turns are listed too: from 2040 to 2056 the perihelion of 2042, then an
+// aphelion in 2049 and a perihelion in 2050 0.00002 AU apart.
+TEST(TheoryAlmanac, TrueApsidesAreEveryExtremeOfTheDistance) {
+    const auto selection = only({AlmanacKind::true_perihelion, AlmanacKind::true_aphelion});
+    const double jd_2040 = 2466154.5;
+    std::vector<AlmanacEvent> found = events(year_2000, year_2005, selection, precise);
+    const std::vector<AlmanacEvent> neptune_years =
+        events(jd_2040, jd_2040 + 16.0 * 365.25, selection, precise);
+    found.insert(found.end(), neptune_years.begin(), neptune_years.end());
+    planete::PlanetTable<int> last_kind{};
+    last_kind.slot.fill(-1);
+    for (const AlmanacEvent& e : found) {
+        const planete::PlanetIndex p = planete::planet_of(e.body);
+        const auto r = [&](double jd) {
+            double distance = 0.0;
+            EXPECT_TRUE(
+                planete::precise::precise_sun_distance(p, JulianDate{jd}, precise, distance).ok());
+            return distance;
+        };
+        const double sign = e.kind == AlmanacKind::true_perihelion ? 1.0 : -1.0;
+        EXPECT_NEAR(e.value, r(e.time.days), 1e-9) << e.time.days; // the unrounded instant's
+        EXPECT_GT(sign * (r(e.time.days - 1.0 / 24.0) - e.value), 0.0) << e.time.days;
+        EXPECT_GT(sign * (r(e.time.days + 1.0 / 24.0) - e.value), 0.0) << e.time.days;
+        if (e.time.days < jd_2040) {
+            EXPECT_NE(last_kind[p], static_cast<int>(e.kind)) << e.time.days;
+            last_kind[p] = static_cast<int>(e.kind);
+        }
+    }
+    std::vector<AlmanacEvent> neptune;
+    std::copy_if(neptune_years.begin(), neptune_years.end(), std::back_inserter(neptune),
+                 [](const AlmanacEvent& e) { return e.body == Body::neptune; });
+    ASSERT_EQ(neptune.size(), 3u);
+    const double jd_2042 = 2466885.5;
+    const double jd_2049 = 2469442.5;
+    const double jd_2050 = 2469807.5;
+    EXPECT_EQ(neptune[0].kind, AlmanacKind::true_perihelion);
+    EXPECT_EQ(neptune[1].kind, AlmanacKind::true_aphelion);
+    EXPECT_EQ(neptune[2].kind, AlmanacKind::true_perihelion);
+    EXPECT_TRUE(neptune[0].time.days >= jd_2042 && neptune[0].time.days < jd_2042 + 365.0);
+    EXPECT_TRUE(neptune[1].time.days >= jd_2049 && neptune[1].time.days < jd_2049 + 365.0);
+    EXPECT_TRUE(neptune[2].time.days >= jd_2050 && neptune[2].time.days < jd_2050 + 365.0);
+    EXPECT_NEAR(neptune[1].value - neptune[2].value, 0.0, 1e-4);
+    EXPECT_GT(neptune[1].value - neptune[0].value, 0.005);
 }
 
 // Spans whose samples (three days before start to three after end, in TT)
