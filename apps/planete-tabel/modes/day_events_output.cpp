@@ -11,6 +11,7 @@
 #include "apps/planete-tabel/run/table_writer.hpp"
 #include "apps/planete-tabel/text/body_names.hpp"
 #include "apps/planete-tabel/text/number_text.hpp"
+#include "apps/planete-tabel/values/observer_options.hpp"
 #include "apps/planete-tabel/values/theory_options.hpp"
 
 using planete::Body;
@@ -84,12 +85,9 @@ struct EventRow {
     const planete::SkyEvent* event; // null for a state
 };
 
-constexpr const char* text_heading_format = "%-10s  %-8s  %-16s  %-19s  %-8s  %8s\n";
-
-// Room for the kind of a row in text; a culmination's holds its altitude
-// in the room the column has left ("culminatie  62.3"), so the rows stay
-// within 80 columns.
-constexpr std::size_t text_kind_size = 24;
+// In text a culmination's altitude has a field of its own, alt, after the
+// azimuth; the other rows end at the azimuth.
+constexpr const char* text_heading_format = "%-10s  %-8s  %-16s  %-19s  %-8s  %8s  %5s\n";
 
 void write_row(std::string& out, const EventDays& days, const EventRow& row, std::int64_t day) {
     if (!days.bodies.has(row.body)) {
@@ -124,14 +122,12 @@ void write_row(std::string& out, const EventDays& days, const EventRow& row, std
         append_format(out, "%s,%s,%s,%.*s,%s,%s,%s\n", row.date, name.column, row.kind->csv,
                       ut_length, ut, local, azimuth, alt);
     } else {
-        char kind[text_kind_size];
+        append_format(out, "%-10s  %-8s  %-16s  %-19.*s  %-8s  %8.3f", row.date, name.label,
+                      row.kind->text, ut_length, ut, local, row.event->azimuth);
         if (transit) {
-            std::snprintf(kind, sizeof kind, "%s %5.1f", row.kind->text, altitude);
-        } else {
-            std::snprintf(kind, sizeof kind, "%s", row.kind->text);
+            append_format(out, "  %5.1f", altitude);
         }
-        append_format(out, "%-10s  %-8s  %-16s  %-19.*s  %-8s  %8.3f\n", row.date, name.label, kind,
-                      ut_length, ut, local, row.event->azimuth);
+        out += '\n';
     }
 }
 
@@ -184,14 +180,18 @@ void write_events_csv_header(std::string& out) {
     out += "data,corp,eveniment,ut,ora_locala,azimut_grd,alt_grd\n";
 }
 
-std::string events_heading(OutputFormat format, const planete::TheoryChoice& theory) {
+std::string events_heading(OutputFormat format, const planete::TheoryChoice& theory,
+                           const planete::ObserverPlace* place) {
     std::string out;
     if (format == OutputFormat::csv) {
         write_events_csv_header(out);
     } else {
         out = theory_heading(theory);
+        if (place != nullptr) {
+            out += place_heading(*place);
+        }
         append_format(out, text_heading_format, "data", "corp", "eveniment", "UT", "locala",
-                      "azimut");
+                      "azimut", "alt");
     }
     return out;
 }

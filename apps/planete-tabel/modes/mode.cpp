@@ -158,10 +158,16 @@ int run_table(const TableInput& input, const RunSettings& run) {
                                         is_terminal(standard_error), output_is_terminal});
     BodyFilter filter;
     filter.listed = input.bodies.chosen;
+    filter.columns = input.shown_columns;
     std::string header = csv_header(input.offset_minutes.has_value(), filter, shows_delta_t(input));
     // Before the line end.
     header.insert(header.size() - 1, observer_csv_header(input.columns, filter));
     if (input.format == OutputFormat::csv && !writer.write_output(header)) {
+        return exit_code(false, writer);
+    }
+    // In text, a place heads the blocks as it was read.
+    if (input.format == OutputFormat::text && input.columns.observer &&
+        !writer.write_output(place_heading(input.columns.observer->place) + "\n")) {
         return exit_code(false, writer);
     }
     // From a terminal each line is read, computed and written in turn.
@@ -222,7 +228,8 @@ int run_days(const RunSettings& run, std::int64_t day_count, const DayWork& work
 // The events mode: the events of each local day at a place.
 int run_events(const EventDays& days, const RunSettings& run) {
     return run_days(run, days.count,
-                    DayWork{events_heading(days.format, days.theory), day_row_room, days_per_task,
+                    DayWork{events_heading(days.format, days.theory, &days.observer.place),
+                            day_row_room, days_per_task,
                             [&days](const Task& task, BlockOutput& output) {
                                 compute_event_days(days, task, output);
                             }});

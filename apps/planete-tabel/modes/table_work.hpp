@@ -31,6 +31,7 @@ struct TableInput {
     // ahead of UT, and a ut column follows the instant.
     std::optional<int> offset_minutes;
     BodySelection bodies;       // --bodies: the bodies written
+    ColumnChoice shown_columns; // --columns: the columns written
     bool above_horizon = false; // --above-horizon: a body at or below 0 degrees is left blank
     bool sexagesimal = false;   // text: the places in h m s and degrees m s
     // --precise, --delta-t, --frame: the theory of every row and of the

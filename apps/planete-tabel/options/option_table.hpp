@@ -39,6 +39,7 @@ enum class OptionId {
     almanac,
     utc_offset,
     bodies,
+    columns,
     above_horizon,
     sexagesimal,
     precise,

@@ -72,25 +72,29 @@ constexpr bool not_the_sun(Body body) { return body != Body::sun; }
 constexpr bool the_moon(Body body) { return body == Body::moon; }
 
 inline constexpr std::array<Column<ObserverColumns>, 7> table = {{
-    {"alt_grd", "   alt (grd)", ColumnForm::number, 11, 6, every_body,
-     [](const ObserverColumns& c, Body b) { return c.altitude[b]; }},
-    {"az_grd", "    az (grd)", ColumnForm::number, 11, 6, every_body,
-     [](const ObserverColumns& c, Body b) { return c.azimuth[b]; }},
-    // The heading of the elongation stands over its side as well.
-    {"elong_grd", "   elong (grd)", ColumnForm::number, 11, 6, not_the_sun,
+    {"alt", "", "alt_grd", "   alt (grd)", ColumnForm::number, 11, 6, every_body,
+     [](const ObserverColumns& c, Body b) { return c.altitude[b]; }, Sexagesimal::degrees,
+     "   alt (gms)"},
+    {"az", "", "az_grd", "    az (grd)", ColumnForm::number, 11, 6, every_body,
+     [](const ObserverColumns& c, Body b) { return c.azimuth[b]; }, Sexagesimal::circle,
+     "    az (gms)"},
+    // The heading of the elongation stands over its side as well, and
+    // --columns picks the two together.
+    {"elong", "", "elong_grd", "   elong (grd)", ColumnForm::number, 11, 6, not_the_sun,
      [](const ObserverColumns& c, Body b) { return c.elongation[b]; }},
-    {"elong_dir", "", ColumnForm::side, 1, 0, not_the_sun,
+    {"elong", "", "elong_dir", "", ColumnForm::side, 1, 0, not_the_sun,
      [](const ObserverColumns& c, Body b) { return c.east[b] ? 1.0 : 0.0; }},
-    {"faza_grd", "  faza (grd)", ColumnForm::number, 11, 6, the_moon,
+    {"faza", "phase", "faza_grd", "  faza (grd)", ColumnForm::number, 11, 6, the_moon,
      [](const ObserverColumns& c, Body) { return c.moon_phase_angle; }},
-    {"iluminat", " luminat", ColumnForm::number, 7, 5, not_the_sun,
+    {"iluminat", "illuminated", "iluminat", " luminat", ColumnForm::number, 7, 5, not_the_sun,
      [](const ObserverColumns& c, Body b) { return c.illuminated[b]; }},
-    {"diam_sec", "  diam (\")", ColumnForm::number, 9, 3, every_body,
+    {"diam", "", "diam_sec", "  diam (\")", ColumnForm::number, 9, 3, every_body,
      [](const ObserverColumns& c, Body b) { return c.diameter[b]; }},
 }};
-
 // The first place_columns are the place's, the rest the phases'.
 inline constexpr std::size_t place_columns = 2;
+inline constexpr ColumnMask place_mask = (ColumnMask{1} << place_columns) - 1;
+inline constexpr ColumnMask phases_mask = ((ColumnMask{1} << table.size()) - 1) & ~place_mask;
 
 inline constexpr Columns<ObserverColumns> all(table);
 

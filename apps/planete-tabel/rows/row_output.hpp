@@ -32,21 +32,21 @@ constexpr const planete::EquatorialPosition& place(const InstantRecord& record, 
 }
 
 inline constexpr std::array<Column<InstantRecord>, 6> table = {{
-    {"alfa_h", "   alfa (h)", ColumnForm::number, 10, 6, every_body,
-     [](const InstantRecord& r, Body b) { return place(r, b).right_ascension; },
-     Sexagesimal::hours},
-    {"delta_grd", "  delta (grd)", ColumnForm::number, 12, 6, every_body,
-     [](const InstantRecord& r, Body b) { return place(r, b).declination; }, Sexagesimal::degrees},
-    {"magn", "    magn", ColumnForm::number, 7, 3, planets,
+    {"alfa", "ra", "alfa_h", "   alfa (h)", ColumnForm::number, 10, 6, every_body,
+     [](const InstantRecord& r, Body b) { return place(r, b).right_ascension; }, Sexagesimal::hours,
+     " alfa (hms)"},
+    {"delta", "dec", "delta_grd", "  delta (grd)", ColumnForm::number, 12, 6, every_body,
+     [](const InstantRecord& r, Body b) { return place(r, b).declination; }, Sexagesimal::degrees,
+     "  delta (gms)"},
+    {"magn", "mag", "magn", "    magn", ColumnForm::number, 7, 3, planets,
      [](const InstantRecord& r, Body b) { return r.magnitudes[planete::planet_of(b)]; }},
-    {"r_ua", "     r (UA)", ColumnForm::number, 10, 6, planets,
+    {"r", "", "r_ua", "     r (UA)", ColumnForm::number, 10, 6, planets,
      [](const InstantRecord& r, Body b) { return r.geometry[planete::planet_of(b)].r; }},
-    {"d_ua", "     d (UA)", ColumnForm::number, 10, 6, planets,
+    {"d", "", "d_ua", "     d (UA)", ColumnForm::number, 10, 6, planets,
      [](const InstantRecord& r, Body b) { return r.geometry[planete::planet_of(b)].delta; }},
-    {"faza_grd", "  faza (grd)", ColumnForm::number, 11, 6, planets,
+    {"faza", "phase", "faza_grd", "  faza (grd)", ColumnForm::number, 11, 6, planets,
      [](const InstantRecord& r, Body b) { return r.geometry[planete::planet_of(b)].phase_angle; }},
 }};
-
 } // namespace record_columns
 
 // What a row shows of the theory that computed it: nothing for the

@@ -147,3 +147,13 @@ ParseResult parse_temperature(std::string_view text, double& celsius) {
                     " de grade Celsius");
     });
 }
+
+std::string place_heading(const planete::ObserverPlace& place) {
+    std::string line = "Loc: ";
+    append_reason(line, std::fabs(place.latitude));
+    line.append(place.latitude < 0.0 ? " grd S " : " grd N ");
+    append_reason(line, std::fabs(place.longitude));
+    line.append(place.longitude < 0.0 ? " grd V, " : " grd E, ");
+    append_reason(line, place.height);
+    return line.append(" m\n");
+}

@@ -3,6 +3,7 @@
 // command line's text.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "apps/planete-tabel/values/parse_result.hpp"
@@ -46,3 +47,9 @@ ParseResult parse_pressure(std::string_view text, double& hpa);
 // Reads the air's temperature, a decimal number from lowest_temperature to
 // highest_temperature °C.
 ParseResult parse_temperature(std::string_view text, double& celsius);
+
+// The place as read, the line that heads a text table or the text of the
+// events: "Loc: 46.77 grd N 23.59 grd E, 360 m", each number in the shortest
+// form that reads back to it, S for a southern latitude and V for a western
+// longitude, and the line end.
+std::string place_heading(const planete::ObserverPlace& place);
