@@ -162,11 +162,15 @@ class Columns(unittest.TestCase):
                 code, out, err = run([*args, "JD2451545"] if "--from" not in args else args)
                 self.assertEqual((code, out), (2, ""))
                 self.assertEqual(err.split("\n")[0], f"planete-tabel: {message}")
-        # The words refused list every word that is taken, and no other.
+        # The words refused list every word that is taken, and --help's
+        # entry names each.
+        _, help_text, _ = run(["--help"])
+        entry = " ".join(help_text.split("--columns COLOANA,...", 1)[1].split("\n  --", 1)[0].split())
         for word in re.findall(r"[a-z]+", " ".join(words)):
             with self.subTest(word=word):
                 code, _, err = run(["--location", CLUJ, "--phases", "--columns", word, "JD2451545"])
                 self.assertEqual((code, err), (0, ""))
+                self.assertRegex(entry, rf"\b{word}\b")
 
 
 class Sexagesimal(unittest.TestCase):
