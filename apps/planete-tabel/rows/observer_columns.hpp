@@ -55,8 +55,9 @@ void observer_columns(planete::JulianDate jd, const planete::TheoryChoice& choic
 // The names of the columns, each after a comma: with a place <body>_alt_grd,
 // <body>_az_grd for the nine bodies; with phases per planet <name>_elong_grd,
 // _elong_dir (E or V), _iluminat, _diam_sec, then soare_diam_sec, then
-// luna_elong_grd, _elong_dir, _faza_grd, _iluminat, _diam_sec. Empty when the
-// set adds no columns.
+// luna_elong_grd, _elong_dir, _faza_grd, _iluminat, _diam_sec; of the bodies
+// the filter lists and the columns it keeps (filter.columns.observer). Empty
+// when the set adds no columns.
 std::string observer_csv_header(const ObserverColumnSet& set,
                                 const BodyFilter& filter = every_body_filter);
 
@@ -108,12 +109,14 @@ inline constexpr std::size_t observer_text_size =
 inline constexpr std::size_t observer_row_size =
     observer_csv_size > observer_text_size ? observer_csv_size : observer_text_size;
 
-// Writes the values of the columns at out, each after a comma, in the shortest
-// form that reads back to the same double. Returns the end.
+// Writes the values of the columns at out (those the filter keeps), each
+// after a comma, in the shortest form that reads back to the same double.
+// Returns the end.
 char* put_observer_csv(char* out, const ObserverColumns& columns,
                        const BodyFilter& filter = every_body_filter);
 
-// Writes the columns as a second table of a text block at out: a heading line
-// and one line per body that the filter gives a line. Returns the end.
+// Writes the columns the filter keeps as a second table of a text block at
+// out: a heading line and one line per body that the filter gives a line and
+// that has one of them; nothing without a column. Returns the end.
 char* put_observer_text(char* out, const ObserverColumns& columns,
                         const BodyFilter& filter = every_body_filter);
