@@ -492,7 +492,7 @@ both of its bodies).)roff"},
      .kind = list,
      .choices = column_words,
      .apply = read_columns,
-     .help = "doar coloanele date ale tabelului, despartite prin virgule: alfa (sau ra), delta "
+     .help = "doar coloanele date ale tabelului, despartite prin virgule: alfa (ra), delta "
              "(dec), magn (mag), r, d, faza (phase), alt, az, elong, iluminat (illuminated), "
              "diam; ca in CSV si text, in ordinea tabelului; alt si az cer --location, elong, "
              "iluminat si diam --phases; instant, ut, jd si delta_t_s raman",
