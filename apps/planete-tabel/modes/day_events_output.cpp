@@ -15,6 +15,7 @@
 #include "apps/planete-tabel/run/table_writer.hpp"
 #include "apps/planete-tabel/text/body_names.hpp"
 #include "apps/planete-tabel/text/number_text.hpp"
+#include "apps/planete-tabel/values/observer_options.hpp"
 #include "apps/planete-tabel/values/theory_options.hpp"
 
 using planete::Body;
@@ -91,12 +92,9 @@ struct EventRow {
 // The width of a local time with a zone's abbreviation: "03:30:00 EEST".
 constexpr int zone_time_width = 13;
 
-constexpr const char* text_heading_format = "%-10s  %-8s  %-16s  %-19s  %-8s  %8s\n";
-
-// Room for the kind of a row in text; a culmination's holds its altitude
-// in the room the column has left ("culminatie  62.3"), so the rows stay
-// within 80 columns.
-constexpr std::size_t text_kind_size = 24;
+// In text a culmination's altitude has a field of its own, alt, after the
+// azimuth; the other rows end at the azimuth.
+constexpr const char* text_heading_format = "%-10s  %-8s  %-16s  %-19s  %-*s  %8s  %5s\n";
 
 void write_row(std::string& out, const EventDays& days, const EventRow& row, std::int64_t day) {
     if (!days.bodies.has(row.body)) {
@@ -141,14 +139,13 @@ void write_row(std::string& out, const EventDays& days, const EventRow& row, std
         append_format(out, "%s,%s,%s,%.*s,%s,%s,%s\n", row.date, name.column, row.kind->csv,
                       ut_length, ut, local, azimuth, alt);
     } else {
-        char kind[text_kind_size];
+        append_format(out, "%-10s  %-8s  %-16s  %-19.*s  %-*s  %8.3f", row.date, name.label,
+                      row.kind->text, ut_length, ut, zone ? zone_time_width : 8, local,
+                      row.event->azimuth);
         if (transit) {
-            std::snprintf(kind, sizeof kind, "%s %5.1f", row.kind->text, altitude);
-        } else {
-            std::snprintf(kind, sizeof kind, "%s", row.kind->text);
+            append_format(out, "  %5.1f", altitude);
         }
-        append_format(out, "%-10s  %-8s  %-16s  %-19.*s  %-*s  %8.3f\n", row.date, name.label, kind,
-                      ut_length, ut, zone ? zone_time_width : 8, local, row.event->azimuth);
+        out += '\n';
     }
 }
 
@@ -398,7 +395,7 @@ void write_events_csv_header(std::string& out) {
 }
 
 std::string events_heading(OutputFormat format, const planete::TheoryChoice& theory,
-                           const LocalClock& clock) {
+                           const LocalClock& clock, const planete::ObserverPlace* place) {
     std::string out;
     if (format == OutputFormat::csv) {
         if (clock.named()) {
@@ -406,14 +403,16 @@ std::string events_heading(OutputFormat format, const planete::TheoryChoice& the
         } else {
             write_events_csv_header(out);
         }
-    } else if (clock.named()) {
-        out = theory_heading(theory) + zone_heading(clock);
-        append_format(out, "%-10s  %-8s  %-16s  %-19s  %-*s  %8s\n", "data", "corp", "eveniment",
-                      "UT", zone_time_width, "locala", "azimut");
     } else {
         out = theory_heading(theory);
-        append_format(out, text_heading_format, "data", "corp", "eveniment", "UT", "locala",
-                      "azimut");
+        if (clock.named()) {
+            out += zone_heading(clock);
+        }
+        if (place != nullptr) {
+            out += place_heading(*place);
+        }
+        append_format(out, text_heading_format, "data", "corp", "eveniment", "UT",
+                      clock.named() ? zone_time_width : 8, "locala", "azimut", "alt");
     }
     return out;
 }

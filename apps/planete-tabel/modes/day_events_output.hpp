@@ -44,11 +44,13 @@ void write_events_csv_header(std::string& out);
 
 // The header of the events: the CSV line or the text's heading line, after
 // the line of the precise theory in text (theory_heading of
-// values/theory_options.hpp).
+// values/theory_options.hpp), then that of the place when given
+// (place_heading of values/observer_options.hpp).
 // With a zone (clock named): in text the zone's line (zone_heading) after the
 // theory's and the local column wider, in CSV a column fus after ora_locala.
 std::string events_heading(OutputFormat format, const planete::TheoryChoice& theory = {},
-                           const LocalClock& clock = {});
+                           const LocalClock& clock = {},
+                           const planete::ObserverPlace* place = nullptr);
 
 // The most bytes the rows of one day take.
 inline constexpr std::size_t day_row_room =
@@ -88,7 +90,7 @@ std::size_t event_day_room(const EventDays& days);
 // in text an empty line before every day but the first. A culmination
 // carries the body's altitude then, with the refraction of the observer's
 // air as the table has it (CSV: alt_grd, empty on the other
-// rows; text: after the kind, to 0.1 degree). A day whose computation stops
+// rows; text: alt, after the azimuth, to 0.1 degree). A day whose computation stops
 // with a floating fault, or that the precise theory refuses (its samples
 // outside the theory's years), is named in a message and left out (flag
 // met_fault); a day with more events than a list holds is named and

@@ -158,6 +158,7 @@ int run_table(const TableInput& input, const RunSettings& run) {
                                         is_terminal(standard_error), output_is_terminal});
     BodyFilter filter;
     filter.listed = input.bodies.chosen;
+    filter.columns = input.shown_columns;
     std::string header =
         csv_header(input.offset_minutes || input.time_zone, filter, shows_delta_t(input));
     // Before the line end.
@@ -167,6 +168,11 @@ int run_table(const TableInput& input, const RunSettings& run) {
     }
     if (input.format == OutputFormat::text && input.time_zone &&
         !writer.write_output(zone_heading(*input.time_zone))) {
+        return exit_code(false, writer);
+    }
+    // In text, a place heads the blocks as it was read.
+    if (input.format == OutputFormat::text && input.columns.observer &&
+        !writer.write_output(place_heading(input.columns.observer->place) + "\n")) {
         return exit_code(false, writer);
     }
     // From a terminal each line is read, computed and written in turn.
@@ -226,12 +232,13 @@ int run_days(const RunSettings& run, std::int64_t day_count, const DayWork& work
 
 // The events mode: the events of each local day at a place.
 int run_events(const EventDays& days, const RunSettings& run) {
-    return run_days(run, days.count,
-                    DayWork{events_heading(days.format, days.theory, days.clock),
-                            event_day_room(days), days_per_task,
-                            [&days](const Task& task, BlockOutput& output) {
-                                compute_event_days(days, task, output);
-                            }});
+    return run_days(
+        run, days.count,
+        DayWork{events_heading(days.format, days.theory, days.clock, &days.observer.place),
+                event_day_room(days), days_per_task,
+                [&days](const Task& task, BlockOutput& output) {
+                    compute_event_days(days, task, output);
+                }});
 }
 
 // The almanac of the local days from --from to --to, in tasks that the

@@ -33,6 +33,7 @@ BodyFilter row_filter(const TableInput& input, const ObserverColumns* columns) {
     BodyFilter filter;
     filter.sexagesimal = input.sexagesimal;
     filter.listed = input.bodies.chosen;
+    filter.columns = input.shown_columns;
     if (input.above_horizon && columns != nullptr) {
         for (const planete::Body body : planete::all_bodies) {
             filter.blank[body] = !(columns->altitude[body] > 0.0);

@@ -35,8 +35,9 @@ struct TableInput {
     // with its abbreviation (text) or offset (CSV); no offset_minutes then.
     std::optional<LocalClock> time_zone;
     BodySelection bodies;       // --bodies: the bodies written
+    ColumnChoice shown_columns; // --columns: the columns written
     bool above_horizon = false; // --above-horizon: a body at or below 0 degrees is left blank
-    bool sexagesimal = false;   // text: the places in h m s and degrees m s
+    bool sexagesimal = false;   // text: places, altitudes, azimuths in h m s, d m s
     // --precise, --delta-t, --frame: the theory of every row and of the
     // observer's columns; the precise theory's rows show its ΔT.
     planete::TheoryChoice theory;

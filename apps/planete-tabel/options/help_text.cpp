@@ -57,7 +57,7 @@ constexpr const char* observer_help =
     "Evenimente (CSV: data,corp,eveniment,ut,ora_locala,azimut_grd,alt_grd):\n"
     "rasarit si apus (marginea de sus, la planete centrul, la -0 grd 34'\n"
     "geometric), culminatie (cu altitudinea corpului, aparenta ca in tabel; in\n"
-    "text dupa cuvant), zori si amurg civil, nautic si astronomic (centrul\n"
+    "text in coloana alt), zori si amurg civil, nautic si astronomic (centrul\n"
     "Soarelui la -6, -12, -18 grade); fara trecere a pragului intr-o zi:\n"
     "mereu deasupra sau mereu sub. Pragurile sunt geometrice: refractia nu muta\n"
     "evenimentele. O ora poate fi gresita cu pana la 1-2 minute (Soarele, Luna,\n"

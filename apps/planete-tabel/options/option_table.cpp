@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "apps/planete-tabel/options/typed_options.hpp"
+#include "apps/planete-tabel/rows/column_choice.hpp"
 #include "apps/planete-tabel/values/body_selection.hpp"
 #include "apps/planete-tabel/values/decimal_number.hpp"
 
@@ -109,6 +110,13 @@ ParseResult read_time_zone(std::string_view value, Options& options) {
 
 ParseResult read_bodies(std::string_view value, Options& options) {
     return parse_body_selection(value, options.bodies);
+}
+
+ParseResult read_columns(std::string_view value, Options& options) {
+    ColumnChoice choice;
+    const ParseResult result = parse_column_choice(value, choice);
+    options.columns = choice;
+    return result;
 }
 
 ParseResult read_above_horizon(std::string_view, Options& options) {
@@ -305,7 +313,8 @@ it counts days.)roff"},
      .apply = read_location,
      .help = "locul observatorului: latitudinea si longitudinea in grade zecimale, nord si est "
              "pozitive (46.77,23.59 sau 46.77N,23.59E; S, W sau V), inaltimea in metri (implicit "
-             "0); adauga altitudinea si azimutul fiecarui corp la fiecare rand",
+             "0); adauga altitudinea si azimutul fiecarui corp la fiecare rand; in text locul "
+             "asa cum a fost citit la inceput (Loc: 46.77 grd N 23.59 grd E, 360 m)",
      .manual = R"roff(
 The observer's place: latitude and longitude in decimal degrees, north and
 east positive
@@ -320,7 +329,12 @@ for west):
 .BR 46.77N,23.59E ;
 the height above sea level in metres (0 if left out).
 Adds the altitude and azimuth columns to the table; the place of
-.BR \-\-events .)roff"},
+.BR \-\-events .
+In text the table and the events begin with the place as it was read,
+.BR "Loc: 46.77 grd N 23.59 grd E, 360 m" ,
+so that swapped coordinates or a decimal comma
+.RB ( 46,77 )
+show at once.)roff"},
     {.id = pressure,
      .name = "--pressure",
      .old_name = "--presiune",
@@ -660,6 +674,60 @@ and
 the rows of the other bodies are left out (the twilights and the seasons
 are the Sun's, the phases and the eclipses the Moon's; a conjunction needs
 both of its bodies).)roff"},
+    {.id = columns,
+     .name = "--columns",
+     .value_name = "COLOANA,...",
+     .kind = list,
+     .choices = column_words,
+     .apply = read_columns,
+     .help = "doar coloanele date ale tabelului, despartite prin virgule: alfa (ra), delta "
+             "(dec), magn (mag), r, d, faza (phase), alt, az, elong, iluminat (illuminated), "
+             "diam; ca in CSV si text, in ordinea tabelului; alt si az cer --location, elong, "
+             "iluminat si diam --phases; instant, ut, jd si delta_t_s raman",
+     .manual_value = "COLUMN[,COLUMN...]",
+     .manual = R"roff(
+Only the columns named, of the table (not with
+.B \-\-events
+or
+.BR \-\-almanac ),
+apart by commas (blanks allowed after a comma), each once, in CSV and in
+text; they keep the order of the table.
+The names, each with its English one where it has one:
+.B alfa
+.RB ( ra ),
+.B delta
+.RB ( dec ),
+.B magn
+.RB ( mag ),
+.BR r ,
+.BR d ,
+.B faza
+.RB ( phase :
+the planets' phase angle, and the Moon's with
+.BR \-\-phases ),
+.B alt
+and
+.B az
+(they need
+.BR \-\-location ),
+.B elong
+(the elongation and its side),
+.B iluminat
+.RB ( illuminated )
+and
+.B diam
+(they need
+.BR \-\-phases ).
+The columns that name the row,
+.BR instant ,
+.BR ut ,
+.B jd
+and
+.BR delta_t_s ,
+stay.
+In text a table of the block without a column named is left out, and so
+is the line of a body without one (the Sun and the Moon have no
+.BR magn ).)roff"},
     {.id = above_horizon,
      .name = "--above-horizon",
      .takes = nothing,
@@ -687,18 +755,29 @@ or
      .name = "--sexagesimal",
      .takes = nothing,
      .apply = read_sexagesimal,
-     .help = "cu --format text: alfa in ore, minute, secunde (HH MM SS.S), delta in grade, "
-             "minute, secunde de arc (+DD MM SS)",
+     .help = "cu --format text: alfa in ore, minute, secunde (HH MM SS.S), delta si "
+             "altitudinea in grade, minute, secunde de arc (+DD MM SS), azimutul in grade, "
+             "minute, secunde de la 000 la 359 (DDD MM SS); in antet (hms) si (gms)",
      .manual = R"roff(
 With
 .BR "\-\-format text" :
 the right ascension in hours, minutes and seconds of time,
 .IR HH " " MM " " SS.S ,
-and the declination in degrees, minutes and seconds of arc,
+the declination and the altitude in degrees, minutes and seconds of arc,
 .RI \(+- DD " " MM " " SS ,
-each rounded once to its last figure with the carry (never 60 in a field;
-24 hours are 00 00 00.0), the sign of a declination written even when it
-has no whole degree (\-00 30 00).
+and the azimuth in degrees, minutes and seconds of arc round the circle,
+.IR DDD " " MM " " SS
+(000 to 359), each rounded once to its last figure with the carry (never
+60 in a field; 24 hours are 00 00 00.0 and 360\(de is 000 00 00), the sign
+of a declination or an altitude written even when it has no whole degree
+(\-00 30 00).
+The headings say the form:
+.B alfa (hms)
+and
+.BR "delta (gms)" ,
+.B alt (gms)
+and
+.BR "az (gms)" .
 Not with
 .B \-\-events
 or

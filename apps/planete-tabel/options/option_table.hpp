@@ -42,6 +42,7 @@ enum class OptionId {
     utc_offset,
     time_zone,
     bodies,
+    columns,
     above_horizon,
     sexagesimal,
     precise,

@@ -7,6 +7,7 @@
 
 #include "apps/planete-tabel/options/help_text.hpp"
 #include "apps/planete-tabel/options/option_docs.hpp"
+#include "apps/planete-tabel/rows/column_choice.hpp"
 #include <planete/calendar.hpp>
 
 namespace {
@@ -126,6 +127,37 @@ bool altitude_with_events(const GivenOptions& given, UsageError& error) {
     return true;
 }
 
+// --columns picks the table's columns; a mode of days has its own.
+bool no_columns(const GivenOptions& given, OptionId mode_id, UsageError& error) {
+    if (given.has(columns)) {
+        return refuse(error, given.named(columns, columns), "alege coloanele tabelului, nu pe ale ",
+                      given.named(mode_id, mode_id));
+    }
+    return true;
+}
+
+// The columns of the table: those --columns names, each word with a column
+// that the other options give (alt and az a place's, elong, iluminat and
+// diam the phases').
+bool table_columns(const Options& typed, const GivenOptions& given, ColumnChoice& shown,
+                   UsageError& error) {
+    if (!typed.columns) {
+        return true;
+    }
+    using observer_column_table::phases_mask;
+    using observer_column_table::place_mask;
+    const ColumnMask available = (typed.place ? place_mask : 0) | (typed.phases ? phases_mask : 0);
+    const std::size_t missing = column_not_had(*typed.columns, available);
+    if (missing < observer_column_table::table.size()) {
+        const OptionId needed = (place_mask >> missing & 1U) != 0 ? location : phases;
+        return refuse(error, given.named(columns, columns), "coloana '",
+                      observer_column_table::table[missing].word, "' cere ",
+                      given.named(needed, columns));
+    }
+    shown = *typed.columns;
+    return true;
+}
+
 // The almanac is geocentric: no place, no air, no other mode.
 bool almanac_mode(const Options& typed, const GivenOptions& given,
                   const planete::TheoryChoice& theory, Mode& mode, UsageError& error) {
@@ -144,7 +176,7 @@ bool almanac_mode(const Options& typed, const GivenOptions& given,
                           "almanahul este geocentric, fara loc si fara aer");
         }
     }
-    if (!no_frame(given, error)) {
+    if (!no_frame(given, error) || !no_columns(given, almanac, error)) {
         return false;
     }
     AlmanacInput input;
@@ -197,7 +229,7 @@ bool events_mode(const Options& typed, const GivenOptions& given,
         return refuse(error, given.named(above_horizon, above_horizon),
                       "alege randurile tabelului, nu evenimentele");
     }
-    if (!no_frame(given, error)) {
+    if (!no_frame(given, error) || !no_columns(given, events, error)) {
         return false;
     }
     EventDays days = events_at_place(typed, theory);
@@ -363,6 +395,9 @@ bool table_mode(const Options& typed, const GivenOptions& given,
     input.offset_minutes = typed.offset_minutes;
     input.time_zone = typed.time_zone;
     input.bodies = typed.bodies;
+    if (!table_columns(typed, given, input.shown_columns, error)) {
+        return false;
+    }
     input.above_horizon = typed.above_horizon;
     input.sexagesimal = typed.sexagesimal;
     input.theory = theory;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "apps/planete-tabel/modes/output_format.hpp"
+#include "apps/planete-tabel/rows/column_table.hpp"
 #include "apps/planete-tabel/run/table_writer.hpp"
 #include "apps/planete-tabel/values/body_selection.hpp"
 #include "apps/planete-tabel/values/observer_options.hpp"
@@ -39,6 +40,7 @@ struct Options {
     std::optional<int> offset_minutes;                             // --utc-offset
     std::optional<LocalClock> time_zone;                           // --time-zone
     BodySelection bodies;                                          // --bodies
+    std::optional<ColumnChoice> columns;                           // --columns
     bool above_horizon = false;                                    // --above-horizon
     bool sexagesimal = false;                                      // --sexagesimal
     bool precise = false;                                          // --precise

@@ -1,9 +1,5 @@
 #include "apps/planete-tabel/rows/observer_columns.hpp"
 
-#include <string_view>
-
-#include "apps/planete-tabel/text/body_names.hpp"
-
 using planete::all_bodies;
 using planete::Body;
 using planete::is_planet;
@@ -13,23 +9,14 @@ namespace {
 
 constexpr double arcseconds_per_degree = 3600.0;
 
-// The columns the set asks for: the place's, the phases' or both. In CSV
-// the place's come first for every body, then the phases'; in text they share
-// each body's line.
-Columns<ObserverColumns> place_part(bool has_place) {
-    return has_place ? observer_column_table::all.first(observer_column_table::place_columns)
-                     : Columns<ObserverColumns>{};
+// The columns the set asks for and --columns keeps: the place's, the
+// phases' or both. In CSV the place's come first for every body, then the
+// phases'; in text they share each body's line.
+ColumnMask place_part(bool has_place, const BodyFilter& filter) {
+    return has_place ? filter.columns.observer & observer_column_table::place_mask : 0;
 }
-Columns<ObserverColumns> phases_part(bool has_phases) {
-    return has_phases ? observer_column_table::all.subspan(observer_column_table::place_columns)
-                      : Columns<ObserverColumns>{};
-}
-Columns<ObserverColumns> asked_columns(bool has_place, bool has_phases) {
-    using observer_column_table::all;
-    using observer_column_table::place_columns;
-    const std::size_t first = has_place ? 0 : place_columns;
-    const std::size_t last = has_phases ? all.size() : place_columns;
-    return first < last ? all.subspan(first, last - first) : Columns<ObserverColumns>{};
+ColumnMask phases_part(bool has_phases, const BodyFilter& filter) {
+    return has_phases ? filter.columns.observer & observer_column_table::phases_mask : 0;
 }
 
 } // namespace
@@ -74,28 +61,20 @@ void observer_columns(planete::JulianDate jd, const planete::TheoryChoice& choic
 
 std::string observer_csv_header(const ObserverColumnSet& set, const BodyFilter& filter) {
     std::string header;
-    if (adds_observer_columns(set)) {
-        append_csv_names(header, place_part(set.observer.has_value()), filter);
-        append_csv_names(header, phases_part(set.phases), filter);
-    }
+    using observer_column_table::all;
+    append_csv_names(header, all, filter, place_part(set.observer.has_value(), filter));
+    append_csv_names(header, all, filter, phases_part(set.phases, filter));
     return header;
 }
 
 char* put_observer_csv(char* out, const ObserverColumns& columns, const BodyFilter& filter) {
-    out = put_csv_values(out, place_part(columns.has_place), columns, filter);
-    return put_csv_values(out, phases_part(columns.has_phases), columns, filter);
+    using observer_column_table::table;
+    out = put_csv_values<table>(out, columns, filter, place_part(columns.has_place, filter));
+    return put_csv_values<table>(out, columns, filter, phases_part(columns.has_phases, filter));
 }
 
 char* put_observer_text(char* out, const ObserverColumns& columns, const BodyFilter& filter) {
-    const Columns<ObserverColumns> asked = asked_columns(columns.has_place, columns.has_phases);
-    out = put_text_heading(put_text(out, "corp    "), asked);
-    *out++ = '\n';
-    for (const Body body : all_bodies) {
-        if (!filter.has_line(body)) {
-            continue;
-        }
-        out = put_text_fields(put_left(out, name_of(body).label, 8), asked, columns, body);
-        *out++ = '\n';
-    }
-    return out;
+    return put_text_table<observer_column_table::table>(
+        out, columns, filter,
+        place_part(columns.has_place, filter) | phases_part(columns.has_phases, filter));
 }

@@ -55,8 +55,9 @@ void observer_columns(planete::JulianDate jd, const planete::TheoryChoice& choic
 // The names of the columns, each after a comma: with a place <body>_alt_grd,
 // <body>_az_grd for the nine bodies; with phases per planet <name>_elong_grd,
 // _elong_dir (E or V), _iluminat, _diam_sec, then soare_diam_sec, then
-// luna_elong_grd, _elong_dir, _faza_grd, _iluminat, _diam_sec. Empty when the
-// set adds no columns.
+// luna_elong_grd, _elong_dir, _faza_grd, _iluminat, _diam_sec; of the bodies
+// the filter lists and the columns it keeps (filter.columns.observer). Empty
+// when the set adds no columns.
 std::string observer_csv_header(const ObserverColumnSet& set,
                                 const BodyFilter& filter = every_body_filter);
 
@@ -72,25 +73,29 @@ constexpr bool not_the_sun(Body body) { return body != Body::sun; }
 constexpr bool the_moon(Body body) { return body == Body::moon; }
 
 inline constexpr std::array<Column<ObserverColumns>, 7> table = {{
-    {"alt_grd", "   alt (grd)", ColumnForm::number, 11, 6, every_body,
-     [](const ObserverColumns& c, Body b) { return c.altitude[b]; }},
-    {"az_grd", "    az (grd)", ColumnForm::number, 11, 6, every_body,
-     [](const ObserverColumns& c, Body b) { return c.azimuth[b]; }},
-    // The heading of the elongation stands over its side as well.
-    {"elong_grd", "   elong (grd)", ColumnForm::number, 11, 6, not_the_sun,
+    {"alt", "", "alt_grd", "   alt (grd)", ColumnForm::number, 11, 6, every_body,
+     [](const ObserverColumns& c, Body b) { return c.altitude[b]; }, Sexagesimal::degrees,
+     "   alt (gms)"},
+    {"az", "", "az_grd", "    az (grd)", ColumnForm::number, 11, 6, every_body,
+     [](const ObserverColumns& c, Body b) { return c.azimuth[b]; }, Sexagesimal::circle,
+     "    az (gms)"},
+    // The heading of the elongation stands over its side as well, and
+    // --columns picks the two together.
+    {"elong", "", "elong_grd", "   elong (grd)", ColumnForm::number, 11, 6, not_the_sun,
      [](const ObserverColumns& c, Body b) { return c.elongation[b]; }},
-    {"elong_dir", "", ColumnForm::side, 1, 0, not_the_sun,
+    {"elong", "", "elong_dir", "", ColumnForm::side, 1, 0, not_the_sun,
      [](const ObserverColumns& c, Body b) { return c.east[b] ? 1.0 : 0.0; }},
-    {"faza_grd", "  faza (grd)", ColumnForm::number, 11, 6, the_moon,
+    {"faza", "phase", "faza_grd", "  faza (grd)", ColumnForm::number, 11, 6, the_moon,
      [](const ObserverColumns& c, Body) { return c.moon_phase_angle; }},
-    {"iluminat", " luminat", ColumnForm::number, 7, 5, not_the_sun,
+    {"iluminat", "illuminated", "iluminat", " luminat", ColumnForm::number, 7, 5, not_the_sun,
      [](const ObserverColumns& c, Body b) { return c.illuminated[b]; }},
-    {"diam_sec", "  diam (\")", ColumnForm::number, 9, 3, every_body,
+    {"diam", "", "diam_sec", "  diam (\")", ColumnForm::number, 9, 3, every_body,
      [](const ObserverColumns& c, Body b) { return c.diameter[b]; }},
 }};
-
 // The first place_columns are the place's, the rest the phases'.
 inline constexpr std::size_t place_columns = 2;
+inline constexpr ColumnMask place_mask = (ColumnMask{1} << place_columns) - 1;
+inline constexpr ColumnMask phases_mask = ((ColumnMask{1} << table.size()) - 1) & ~place_mask;
 
 inline constexpr Columns<ObserverColumns> all(table);
 
@@ -104,12 +109,14 @@ inline constexpr std::size_t observer_text_size =
 inline constexpr std::size_t observer_row_size =
     observer_csv_size > observer_text_size ? observer_csv_size : observer_text_size;
 
-// Writes the values of the columns at out, each after a comma, in the shortest
-// form that reads back to the same double. Returns the end.
+// Writes the values of the columns at out (those the filter keeps), each
+// after a comma, in the shortest form that reads back to the same double.
+// Returns the end.
 char* put_observer_csv(char* out, const ObserverColumns& columns,
                        const BodyFilter& filter = every_body_filter);
 
-// Writes the columns as a second table of a text block at out: a heading line
-// and one line per body that the filter gives a line. Returns the end.
+// Writes the columns the filter keeps as a second table of a text block at
+// out: a heading line and one line per body that the filter gives a line and
+// that has one of them; nothing without a column. Returns the end.
 char* put_observer_text(char* out, const ObserverColumns& columns,
                         const BodyFilter& filter = every_body_filter);

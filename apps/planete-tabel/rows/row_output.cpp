@@ -15,6 +15,9 @@ static_assert(csv_names_distinct(columns, columns, true) &&
                                      true) &&
                   csv_names_distinct(columns, observer_column_table::all, false),
               "every CSV name of a row distinct");
+static_assert(sexagesimal_headings_fit(columns) &&
+                  sexagesimal_headings_fit(observer_column_table::all),
+              "a sexagesimal heading as long as the decimal one");
 
 } // namespace
 
@@ -23,7 +26,7 @@ std::string csv_header(bool ut_column, const BodyFilter& filter, bool delta_t_co
     if (delta_t_column) {
         header.append(",delta_t_s");
     }
-    append_csv_names(header, columns, filter);
+    append_csv_names(header, columns, filter, filter.columns.record);
     return header.append("\n");
 }
 
@@ -38,7 +41,7 @@ char* put_csv_row(char* out, std::string_view instant, JulianDate jd, const Inst
     if (theory.shown) {
         out = put_csv_number(out, theory.delta_t);
     }
-    out = put_csv_values(out, columns, record, filter);
+    out = put_csv_values<record_columns::table>(out, record, filter, filter.columns.record);
     *out++ = '\n';
     return out;
 }
@@ -57,16 +60,7 @@ char* put_text_block(char* out, std::string_view instant, JulianDate jd,
         out = put_text(out, precise_theory_line(theory.frame));
         out = put_text(put_fixed(out, theory.delta_t, 0, theory_line_decimals), " s\n");
     }
-    out = put_text_heading(put_text(out, "corp    "), columns);
-    *out++ = '\n';
-    for (const planete::Body body : planete::all_bodies) {
-        if (!filter.has_line(body)) {
-            continue;
-        }
-        out = put_text_fields(put_left(out, name_of(body).label, 8), columns, record, body,
-                              filter.sexagesimal);
-        *out++ = '\n';
-    }
+    out = put_text_table<record_columns::table>(out, record, filter, filter.columns.record);
     *out++ = '\n';
     return out;
 }

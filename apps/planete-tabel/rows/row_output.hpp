@@ -32,21 +32,21 @@ constexpr const planete::EquatorialPosition& place(const InstantRecord& record, 
 }
 
 inline constexpr std::array<Column<InstantRecord>, 6> table = {{
-    {"alfa_h", "   alfa (h)", ColumnForm::number, 10, 6, every_body,
-     [](const InstantRecord& r, Body b) { return place(r, b).right_ascension; },
-     Sexagesimal::hours},
-    {"delta_grd", "  delta (grd)", ColumnForm::number, 12, 6, every_body,
-     [](const InstantRecord& r, Body b) { return place(r, b).declination; }, Sexagesimal::degrees},
-    {"magn", "    magn", ColumnForm::number, 7, 3, planets,
+    {"alfa", "ra", "alfa_h", "   alfa (h)", ColumnForm::number, 10, 6, every_body,
+     [](const InstantRecord& r, Body b) { return place(r, b).right_ascension; }, Sexagesimal::hours,
+     " alfa (hms)"},
+    {"delta", "dec", "delta_grd", "  delta (grd)", ColumnForm::number, 12, 6, every_body,
+     [](const InstantRecord& r, Body b) { return place(r, b).declination; }, Sexagesimal::degrees,
+     "  delta (gms)"},
+    {"magn", "mag", "magn", "    magn", ColumnForm::number, 7, 3, planets,
      [](const InstantRecord& r, Body b) { return r.magnitudes[planete::planet_of(b)]; }},
-    {"r_ua", "     r (UA)", ColumnForm::number, 10, 6, planets,
+    {"r", "", "r_ua", "     r (UA)", ColumnForm::number, 10, 6, planets,
      [](const InstantRecord& r, Body b) { return r.geometry[planete::planet_of(b)].r; }},
-    {"d_ua", "     d (UA)", ColumnForm::number, 10, 6, planets,
+    {"d", "", "d_ua", "     d (UA)", ColumnForm::number, 10, 6, planets,
      [](const InstantRecord& r, Body b) { return r.geometry[planete::planet_of(b)].delta; }},
-    {"faza_grd", "  faza (grd)", ColumnForm::number, 11, 6, planets,
+    {"faza", "phase", "faza_grd", "  faza (grd)", ColumnForm::number, 11, 6, planets,
      [](const InstantRecord& r, Body b) { return r.geometry[planete::planet_of(b)].phase_angle; }},
 }};
-
 } // namespace record_columns
 
 // What a row shows of the theory that computed it: nothing for the
@@ -87,13 +87,13 @@ inline constexpr std::size_t row_size =
 // The CSV header line: instant, ut when asked for, jd, delta_t_s when the
 // theory is shown, then per planet <name>_alfa_h, _delta_grd, _magn, _r_ua,
 // _d_ua, _faza_grd, then soare_ and luna_ alfa_h, delta_grd; of the bodies
-// the filter lists.
+// the filter lists and the columns it keeps (filter.columns.record).
 std::string csv_header(bool ut_column = false, const BodyFilter& filter = every_body_filter,
                        bool delta_t_column = false);
 
 // Writes one CSV line at out (at most csv_row_size bytes): the instant's
 // text, its UT when ut is not empty, its Julian date, the theory's ΔT when
-// shown and its record (the bodies of the filter), every number in the
+// shown and its record (the bodies and columns of the filter), every number in the
 // shortest form that reads back to the same double. Returns the end.
 char* put_csv_row(char* out, std::string_view instant, planete::JulianDate jd,
                   const planete::InstantRecord& record, std::string_view ut = {},
@@ -101,8 +101,10 @@ char* put_csv_row(char* out, std::string_view instant, planete::JulianDate jd,
 
 // Writes one block of aligned text at out (at most text_block_size bytes): a
 // line with the instant, its UT when ut is not empty ("  UT <ut>") and the
-// Julian date, the theory's line when shown, a heading line, one line per
-// body that the filter gives a line, an empty line. Returns the end.
+// Julian date, the theory's line when shown, the record's table of the
+// columns the filter keeps (put_text_table of rows/column_table.hpp: a
+// heading line and a line per body that the filter gives a line and that has
+// one of the columns; none without a column), an empty line. Returns the end.
 char* put_text_block(char* out, std::string_view instant, planete::JulianDate jd,
                      const planete::InstantRecord& record, std::string_view ut = {},
                      const BodyFilter& filter = every_body_filter, const TheoryShown& theory = {});

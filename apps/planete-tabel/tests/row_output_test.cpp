@@ -67,6 +67,61 @@ TEST(TabelNumberText, FixedDecimalsAreThoseOfPrintfTiesIncluded) {
     std::printf("fixed decimals equal to printf's for %ld values and fields\n", checked);
 }
 
+// put_fixed rounds a value below 2^30 in whole numbers and hands the rest to
+// std::to_chars: on both sides of that border, for every count of decimals,
+// at the smallest values and subnormals, at ties of every count of decimals
+// and on any bit pattern, the bytes are printf's.
+TEST(TabelNumberText, FixedDecimalsOfEveryCountAreThoseOfPrintfOnBothWays) {
+    const double border = std::ldexp(1.0, 30);
+    std::vector<double> values = {border,
+                                  -border,
+                                  std::nextafter(border, 0.0),
+                                  -std::nextafter(border, 0.0),
+                                  border - 0.5,
+                                  border - 0.0000000005,
+                                  999999999.9999999995,
+                                  std::ldexp(1.0, -54),
+                                  std::ldexp(1.0, -53),
+                                  std::ldexp(3.0, -55),
+                                  std::ldexp(1.0, -30),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  -std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::min(),
+                                  -std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(29);
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        // Exact ties at the decimal after the last written: (2k + 1) / (2 * 10^d)
+        // where it is a double, that is with a power of two in the denominator.
+        const double unit = std::pow(10.0, -decimals);
+        for (int k = 0; k < 2000; ++k) {
+            const double tie = (static_cast<double>(random() % 100000000) + 0.5) * unit;
+            values.insert(values.end(), {tie, -tie, std::nextafter(tie, 0.0)});
+        }
+    }
+    for (int k = 0; k < 200000; ++k) {
+        const auto bits = random();
+        double value = 0.0;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+        values.push_back(std::ldexp(static_cast<double>(bits >> 11), -static_cast<int>(k % 90)));
+    }
+    long checked = 0;
+    for (const double v : values) {
+        for (int decimals = 0; decimals <= 9; ++decimals) {
+            const int width = static_cast<int>(checked % 14);
+            ASSERT_EQ(fixed_by_us(v, width, decimals), fixed_by_printf(v, width, decimals))
+                << "value " << v << " width " << width << " decimals " << decimals;
+            ++checked;
+        }
+    }
+    std::printf("fixed decimals equal to printf's for %ld values and counts of decimals\n",
+                checked);
+}
+
 // Fewer significant digits than the text has never read back to the value.
 void expect_shortest(const std::string& text, double value) {
     const std::size_t exponent = text.find('e');

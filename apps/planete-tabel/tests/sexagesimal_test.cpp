@@ -34,6 +34,15 @@ const SexagesimalCase cases[] = {
     {-29.9999999, Sexagesimal::degrees, 12, "   -30 00 00"},
     {-7.258333, Sexagesimal::degrees, 12, "   -07 15 30"}, // 29.9988"
     {99.0, Sexagesimal::degrees, 9, "+99 00 00"},
+    // An azimuth: three figures of degrees, no sign, folded into the circle.
+    {0.0, Sexagesimal::circle, 11, "  000 00 00"},
+    {7.258333, Sexagesimal::circle, 9, "007 15 30"},
+    {180.0002, Sexagesimal::circle, 9, "180 00 01"},  // 0.72"
+    {359.99986, Sexagesimal::circle, 9, "359 59 59"}, // 59.496"
+    {359.99987, Sexagesimal::circle, 9, "000 00 00"}, // 59.532": the circle closes
+    {-0.5, Sexagesimal::circle, 9, "359 30 00"},
+    {725.0, Sexagesimal::circle, 9, "005 00 00"},
+    {std::numeric_limits<double>::infinity(), Sexagesimal::circle, 11, "        inf"},
     // Past two figures of degrees, or not finite: the decimal form.
     {120.0, Sexagesimal::degrees, 12, "  120.000000"},
     {std::numeric_limits<double>::quiet_NaN(), Sexagesimal::degrees, 12, "         nan"},

@@ -145,6 +145,10 @@ class PlaceColumns(unittest.TestCase):
                 _, text_plain, _ = run(["--format", "text", "JD2451545", "JD2460000.5"])
                 code, text, _ = run([*extra, "--format", "text", "JD2451545", "JD2460000.5"])
                 self.assertEqual(code, 0)
+                # With a place, its heading and an empty line before the blocks.
+                if "--loc" in extra:
+                    heading, text = text.split("\n\n", 1)
+                    self.assertTrue(heading.startswith("Loc: "), heading)
                 blocks_plain, blocks = text_plain.split("\n\n"), text.split("\n\n")
                 self.assertEqual(len(blocks), len(blocks_plain))
                 for old, new in zip(blocks_plain, blocks):
@@ -363,18 +367,25 @@ class EventsMode(unittest.TestCase):
         code, out, err = run(["--format", "text", *args])
         self.assertEqual((code, err), (0, ""))
         lines = out.splitlines()
-        self.assertEqual(lines[0].split(), ["data", "corp", "eveniment", "UT", "locala", "azimut"])
-        body_lines = [line for line in lines[1:] if line]
+        self.assertEqual(lines[0], "Loc: 78.22 grd N 15.65 grd E, 0 m")
+        self.assertEqual(lines[1].split(), ["data", "corp", "eveniment", "UT", "locala", "azimut", "alt"])
+        body_lines = [line for line in lines[2:] if line]
         self.assertEqual(len(body_lines), len(rows))
         self.assertEqual(lines.count(""), 1, "an empty line between the days")
+        # A culmination's altitude in its own field after the azimuth, under
+        # the heading's alt; the kind alone in its column.
+        alt_end = len(lines[1])
         for line, r in zip(body_lines, rows):
-            self.assertLessEqual(len(line), 80)
-            self.assertTrue(line.startswith(f"{r['data']}  {LABELS[BODIES.index(r['corp'])]:<8}  "), line)
-            self.assertIn(r["eveniment"].replace("_", " "), line)
-            if r["ut"]:
-                self.assertEqual(line.split()[-3:], [r["ut"], r["ora_locala"], f"{float(r['azimut_grd']):.3f}"])
+            self.assertLessEqual(len(line), alt_end)
+            self.assertTrue(f"{line:<50}".startswith(f"{r['data']}  {LABELS[BODIES.index(r['corp'])]:<8}  "
+                                                     f"{r['eveniment'].replace('_', ' '):<16}  "), line)
+            fields = [r["ut"], r["ora_locala"], f"{float(r['azimut_grd']):.3f}"] if r["ut"] else []
             if r["alt_grd"]:
-                self.assertIn(f"  culminatie {float(r['alt_grd']):5.1f}  {r['ut']}  ", line)
+                fields.append(f"{float(r['alt_grd']):.1f}")
+                self.assertEqual(len(line), alt_end, line)
+            if fields:
+                self.assertEqual(line.split()[-len(fields):], fields, line)
+        self.assertTrue(any(r["alt_grd"] for r in rows))
 
 
 # (arguments, the argument the message names); each would write rows if it
@@ -476,8 +487,10 @@ class EventsOnJobs(unittest.TestCase):
 
 
 def text_blocks(out):
-    """The blocks of a text table: per block its first line and its lines."""
-    return [block.split("\n") for block in out.strip("\n").split("\n\n")]
+    """The blocks of a text table: per block its first line and its lines
+    (after the place's heading, when there is one)."""
+    blocks = [block.split("\n") for block in out.strip("\n").split("\n\n")]
+    return blocks[1:] if blocks[0][0].startswith("Loc: ") else blocks
 
 
 class ObserverForms(unittest.TestCase):
@@ -533,7 +546,7 @@ class ObserverForms(unittest.TestCase):
         self.assertEqual(header2, kept)
         self.assertEqual(rows[0], {c: all_rows[0][c] for c in kept})
         code, out, _ = run(["--format", "text", "--loc", CLUJ, "--bodies", "luna,mercur", "JD2451545"])
-        labels = [line.split()[0] for line in out.splitlines()[1:] if line]
+        labels = [line.split()[0] for block in text_blocks(out) for line in block[1:]]
         self.assertEqual(labels, ["corp", "MERCUR", "LUNA", "corp", "MERCUR", "LUNA"])
         days = ["--loc", CLUJ, "--from", "2024-06-21", "--to", "2024-06-22"]
         every = events(days)

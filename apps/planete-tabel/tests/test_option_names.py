@@ -109,6 +109,9 @@ OPTIONS = [
     (["--bodies"], ["{}", "luna, marte", INSTANT],
      lambda code, out, err: code == 0 and header(out)[:3] == ["instant", "jd", "marte_alfa_h"] and
      {name.split("_")[0] for name in header(out)[2:]} == {"marte", "luna"}),
+    (["--columns"], ["--location", CLUJ, "{}", "alt, ra", INSTANT],
+     lambda code, out, err: code == 0 and
+     [name.split("_", 1)[1] for name in header(out)[2:]] == ["alfa_h"] * 9 + ["alt_grd"] * 9),
     (["--above-horizon"], ["--location", CLUJ, "{}", INSTANT],
      lambda code, out, err: (code, err) == (0, "") and ",," in out.splitlines()[1]),
     (["--sexagesimal"], ["--format", "text", "{}", INSTANT],
@@ -129,7 +132,8 @@ OPTIONS = [
 
 # The options that an option needs beside it to be taken, and an instant it
 # computes (the precise theory's years are 1000 to 3000).
-NEEDS = {"--delta-t": (["--precise"], "JD2451545"), "--frame": (["--precise"], "JD2451545")}
+NEEDS = {"--delta-t": (["--precise"], "JD2451545"), "--frame": (["--precise"], "JD2451545"),
+         "--columns": (["--location", CLUJ, "--phases"], "JD2451545")}
 
 # What these change is not in the bytes of a run: the threads (Threads) and
 # the progress line that a terminal would show (Progress).

@@ -18,6 +18,8 @@ from tabel_support import REFUSAL_HINT, run, take_program
 from reference_data import cluj_2000_01_01_events  # found through tabel_support's path
 
 CLUJ = "46.77,23.59,360"
+# The place as a text heading gives it back.
+CLUJ_HEADING = "Loc: 46.77 grd N 23.59 grd E, 360 m"
 J2000 = "JD2451545"
 DAYS = ["--from", "2024-06-21", "--to", "2024-06-22"]
 # The first column after jd of the program's CSV.
@@ -308,10 +310,10 @@ class Events(unittest.TestCase):
             with self.subTest(options=options):
                 code, out, err = run(["--precise", *options, *args])
                 self.assertEqual((code, err), (0, ""))
-                self.assertEqual(out.split("\n")[0], line)
-                self.assertTrue(out.split("\n")[1].startswith("data        corp"))
+                self.assertEqual(out.split("\n")[:2], [line, CLUJ_HEADING])
+                self.assertTrue(out.split("\n")[2].startswith("data        corp"))
         code, out, _ = run(args)
-        self.assertTrue(out.startswith("data        corp"))
+        self.assertTrue(out.startswith(CLUJ_HEADING + "\ndata        corp"))
 
 
 class Almanac(unittest.TestCase):

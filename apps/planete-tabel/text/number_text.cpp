@@ -7,7 +7,7 @@ char* put_shortest(char* out, double value) {
     return std::to_chars(out, out + shortest_size, value).ptr;
 }
 
-char* put_fixed(char* out, double value, int width, int decimals) {
+char* put_fixed_chars(char* out, double value, int width, int decimals) {
     char digits[fixed_size(9)];
     const char* end =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals)
@@ -32,11 +32,6 @@ char* put_left(char* out, const char* text, int width) {
         out += field - length;
     }
     return out;
-}
-
-char* put_text(char* out, std::string_view text) {
-    std::memcpy(out, text.data(), text.size());
-    return out + text.size();
 }
 
 char* put_csv_number(char* out, double value) {

@@ -13,6 +13,12 @@ char* put_two(char* out, std::int64_t value) {
     return out;
 }
 
+// A count folded into [0, period).
+std::int64_t folded(std::int64_t count, std::int64_t period) {
+    const std::int64_t rest = count % period;
+    return rest < 0 ? rest + period : rest;
+}
+
 } // namespace
 
 char* put_sexagesimal(char* out, double value, Sexagesimal form, int width, int decimals) {
@@ -25,11 +31,7 @@ char* put_sexagesimal(char* out, double value, Sexagesimal form, int width, int 
     char* p = field;
     if (form == Sexagesimal::hours) {
         // Tenths of a second of time in a day.
-        constexpr std::int64_t per_day = 24 * 36000;
-        std::int64_t tenths = std::llround(value * 36000.0) % per_day;
-        if (tenths < 0) {
-            tenths += per_day;
-        }
+        const std::int64_t tenths = folded(std::llround(value * 36000.0), 24 * 36000);
         p = put_two(p, tenths / 36000);
         *p++ = ' ';
         p = put_two(p, tenths / 600 % 60);
@@ -37,6 +39,15 @@ char* put_sexagesimal(char* out, double value, Sexagesimal form, int width, int 
         p = put_two(p, tenths / 10 % 60);
         *p++ = '.';
         *p++ = static_cast<char>('0' + tenths % 10);
+    } else if (form == Sexagesimal::circle) {
+        // Seconds of arc in the circle.
+        const std::int64_t seconds = folded(std::llround(value * 3600.0), 360 * 3600);
+        *p++ = static_cast<char>('0' + seconds / 360000);
+        p = put_two(p, seconds / 3600 % 100);
+        *p++ = ' ';
+        p = put_two(p, seconds / 60 % 60);
+        *p++ = ' ';
+        p = put_two(p, seconds % 60);
     } else {
         const std::int64_t seconds = std::llround(std::fabs(value) * 3600.0);
         *p++ = value < 0.0 && seconds != 0 ? '-' : '+';

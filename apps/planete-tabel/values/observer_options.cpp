@@ -183,3 +183,13 @@ ParseResult parse_altitudes(std::string_view text, std::vector<double>& levels) 
     levels = std::move(read);
     return accepted();
 }
+
+std::string place_heading(const planete::ObserverPlace& place) {
+    std::string line = "Loc: ";
+    append_reason(line, std::fabs(place.latitude));
+    line.append(place.latitude < 0.0 ? " grd S " : " grd N ");
+    append_reason(line, std::fabs(place.longitude));
+    line.append(place.longitude < 0.0 ? " grd V, " : " grd E, ");
+    append_reason(line, place.height);
+    return line.append(" m\n");
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,3 +59,9 @@ inline constexpr std::size_t most_altitude_levels = 8;
 // at most most_altitude_levels; −0 is 0. On failure the reason, in Romanian,
 // naming the level that is wrong, and levels unchanged.
 ParseResult parse_altitudes(std::string_view text, std::vector<double>& levels);
+
+// The place as read, the line that heads a text table or the text of the
+// events: "Loc: 46.77 grd N 23.59 grd E, 360 m", each number in the shortest
+// form that reads back to it, S for a southern latitude and V for a western
+// longitude, and the line end.
+std::string place_heading(const planete::ObserverPlace& place);
