@@ -21,7 +21,6 @@ reference's packages missing; under CI=true that is a failure, exit 1).
 import math
 import os
 import re
-import shutil
 import subprocess
 import sys
 
@@ -52,22 +51,10 @@ def swetest_ecliptic(jd):
 
 def main():
     sys.path.insert(0, HERE)
-    from test_accuracy import skip
-    from test_precise_accuracy import APT
+    from test_precise_accuracy import reference_ready
 
     almanac_probe, observer_probe, de431_probe = sys.argv[1:4]
-    if de431_probe.startswith("missing:"):
-        skip(f"the Swiss Ephemeris library was not found by the build ({de431_probe[8:]}; {APT})")
-    if shutil.which("swetest") is None:
-        skip(f"swetest missing ({APT})")
-    try:
-        import precise_almanac_reference as ref
-        import precise_almanac_report as report
-    except ImportError as e:
-        skip(f"reference package missing: {e.name} ({APT})")
-    files = subprocess.run([de431_probe, "files"], capture_output=True, text=True, timeout=60)
-    if files.returncode != 0:
-        skip(f"DE431's files not found ({files.stderr.strip()}; {APT})")
+    ref, report = reference_ready(de431_probe, ("precise_almanac_reference", "precise_almanac_report"))
     failed = False
 
     # The probe's ecliptic places against swetest's.
