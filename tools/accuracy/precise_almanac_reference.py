@@ -45,7 +45,8 @@ a rise by less than 0.05 s).
 Instants are compared on the reference's universal time, UT + its ΔT being
 TT; the program's theory, whose instants are its dynamical time, is compared
 as dynamical time (moved by the reference's ΔT) and, as a user meets it, as
-universal time. Run with /usr/bin/python3.
+universal time; the precise theory with its own ΔT, as a user meets it, as
+universal time too. Run with /usr/bin/python3.
 """
 
 import bisect
@@ -151,13 +152,13 @@ def _spans_of(chunk, output):
     return spans
 
 
-def library_almanac(almanac_probe, de431_probe, spans, theory):
+def library_almanac(almanac_probe, de431_probe, spans, theory, own_delta_t=False):
     """The library's events over the spans (lists of (first, last) Julian
     dates UT) by the theory, the precise one given the reference's ΔT at
-    each part's middle; each event with "dt", that ΔT (0 for the program's
-    theory)."""
+    each part's middle (with own_delta_t, its own); each event with "dt",
+    the ΔT given (0 for none)."""
     cut = [p for first, last in spans for p in parts(first, last)]
-    if theory == "precise":
+    if theory == "precise" and not own_delta_t:
         dt, _ = pref.de431(de431_probe, [0.5 * (a + b) for a, b in cut])
     else:
         dt = [math.nan] * len(cut)
@@ -170,18 +171,14 @@ def library_almanac(almanac_probe, de431_probe, spans, theory):
     return events
 
 
-OBSERVER_KINDS = {"rise": "rise", "set": "set", "transit": "transit", "civil_dawn": "civil_dawn",
-                  "civil_dusk": "civil_dusk", "naut_dawn": "naut_dawn", "naut_dusk": "naut_dusk",
-                  "astro_dawn": "astro_dawn", "astro_dusk": "astro_dusk"}
-
-
-def library_days(observer_probe, de431_probe, place, days, theory):
+def library_days(observer_probe, de431_probe, place, days, theory, own_delta_t=False):
     """The library's events of the local days (their starts, Julian dates UT)
     at the place (name, latitude, longitude, height), as dictionaries with
-    "kind", "body" (Body number), "jd" and "dt"."""
+    "kind", "body" (Body number), "jd" and "dt", the precise theory given the
+    reference's ΔT at the day's middle (with own_delta_t, its own)."""
     _, lat, lon, height = place
     if theory == "precise":
-        dt, _ = pref.de431(de431_probe, [d + 0.5 for d in days])
+        dt = [math.nan] * len(days) if own_delta_t else pref.de431(de431_probe, [d + 0.5 for d in days])[0]
         lines = [f"events {d!r} {lat!r} {lon!r} {height!r} {x!r}" for d, x in zip(days, dt)]
     else:
         dt = [0.0] * len(days)
@@ -600,32 +597,33 @@ def ephem_day_instants(events, place):
 # ---------------------------------------------------------------- pairing
 
 
-def pair_program(program, precise, window=None):
-    """Each precise event gets "program": the program theory's instant of
-    the same kind and bodies, nearest within the pairing window (the kind's,
-    or `window` days), nan when there is none; an eclipse also its
-    magnitudes, a contact the program's contact of the same edge."""
+def pair_with(others, precise, key, window=None):
+    """Each precise event gets e[key]: the instant of the same kind and bodies
+    among the others (another theory's or ΔT's events), nearest within the
+    pairing window (the kind's, or `window` days), nan when there is none;
+    an eclipse also its magnitudes (key_umbral, key_penumbral), a contact
+    the other's contact of the same edge."""
     by_key = {}
-    for e in program:
+    for e in others:
         by_key.setdefault((e["kind"], e["body"], e["other"]), []).append(e)
     times = {}
     for k, v in by_key.items():
         v.sort(key=lambda e: e["jd"])
         times[k] = [e["jd"] for e in v]
     for e in precise:
-        e["program"] = math.nan
-        key = (e["kind"], e["body"], e["other"])
-        if e["kind"] == "contact" or key not in by_key:
+        e[key] = math.nan
+        kind = (e["kind"], e["body"], e["other"])
+        if e["kind"] == "contact" or kind not in by_key:
             continue
-        i = bisect.bisect_left(times[key], e["jd"])
-        candidates = by_key[key][max(0, i - 1):i + 1]
+        i = bisect.bisect_left(times[kind], e["jd"])
+        candidates = by_key[kind][max(0, i - 1):i + 1]
         reach = window if window is not None else alm.WINDOW[alm.group_of(e["kind"])]
         best = min(candidates, key=lambda p: abs(p["jd"] - e["jd"]), default=None)
         if best is not None and abs(best["jd"] - e["jd"]) <= reach:
-            e["program"] = best["jd"]
+            e[key] = best["jd"]
             if e["kind"] in alm.ECLIPSES:
-                e["program_umbral"], e["program_penumbral"] = best["umbral"], best["penumbral"]
-                e["program_contacts"] = best["contacts"]
+                e[key + "_umbral"], e[key + "_penumbral"] = best["umbral"], best["penumbral"]
+                e[key + "_contacts"] = best["contacts"]
     for e in precise:
-        if e["kind"] == "contact" and "program_contacts" in e["eclipse"]:
-            e["program"] = e["eclipse"]["program_contacts"][CONTACT_NAMES.index(e["contact"])]
+        if e["kind"] == "contact" and key + "_contacts" in e["eclipse"]:
+            e[key] = e["eclipse"][key + "_contacts"][CONTACT_NAMES.index(e["contact"])]

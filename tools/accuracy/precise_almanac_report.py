@@ -38,8 +38,12 @@ PLACES = [("Cluj", 46.77, 23.59, 360.0), ("Sydney", -33.87, 151.21, 58.0)]
 DAY_STEP = 7
 PLOT = "accuracy_almanac_kinds.png"
 # The columns: (key, title); each the instant less the reference's.
-COLUMNS = (("precise", "precise theory"), ("ephem", "python3-ephem"),
+COLUMNS = (("precise", "precise theory"), ("own", "precise, its own ΔT"), ("ephem", "python3-ephem"),
            ("program", "program's theory, as TT"), ("program_ut", "program's theory, as UT"))
+# The columns given with their rms, and the one given with its largest only.
+WITH_RMS = COLUMNS[:4]
+BODY_COLUMNS = ("precise", "ephem", "program")
+PREFIXES = {"precise": "", "own": "own_", "ephem": "ephem_", "program": "program_", "program_ut": "program_"}
 
 
 def year_span(year):
@@ -67,33 +71,36 @@ def probes(build):
     return tuple(os.path.join(folder, name) for name in ("almanac_probe", "observer_probe", "de431_probe"))
 
 
-def collect(probe_paths, slow_years, moon_years, places, day_step, with_ephem=True):
+def collect(probe_paths, slow_years, moon_years, places, day_step, with_others=True):
     """The events of the run, each with its instants: "jd" (the precise
-    theory's), "ref", "ephem", "program" and the eclipses' magnitudes; the
-    probes as probes() gives them."""
+    theory's), "ref", "program" and the eclipses' magnitudes, with_others
+    also "ephem" and "own" (the precise theory with its own ΔT); the probes
+    as probes() gives them."""
     almanac_probe, observer_probe, de431_probe = probe_paths
     first_moon = pref.julian_date(datetime.datetime(moon_years[0], 1, 1))
     end_moon = pref.julian_date(datetime.datetime(moon_years[1], 1, 1))
     spans = [year_span(y) for y in slow_years]
+    runs = [("precise", False), ("program", False)] + ([("precise", True)] if with_others else [])
     chosen = []
-    for theory in ("precise", "program"):
-        events = ref.library_almanac(almanac_probe, de431_probe, spans, theory)
+    for theory, own in runs:
+        events = ref.library_almanac(almanac_probe, de431_probe, spans, theory, own)
         # The Moon's kinds over their own years only.
         chosen.append([e for e in events if e["kind"] not in ref.MOON_KINDS or first_moon <= e["jd"] < end_moon])
-    precise, program = chosen
-    precise = ref.reference_instants(ref.with_contacts(precise), ref.almanac_search, ref.de431_sky(de431_probe))
-    if with_ephem:
+    precise = ref.reference_instants(ref.with_contacts(chosen[0]), ref.almanac_search, ref.de431_sky(de431_probe))
+    if with_others:
         ref.ephem_instants(precise)
-    ref.pair_program(program, precise)
+    for (theory, own), events in list(zip(runs, chosen))[1:]:
+        ref.pair_with(events, precise, "own" if own else "program")
     days = []
     for place in places:
         starts = day_starts(place, moon_years[0], moon_years[1], day_step)
         found = ref.library_days(observer_probe, de431_probe, place, starts, "precise")
         found = ref.reference_instants(found, ref.day_search, ref.de431_place_sky(de431_probe, place))
-        if with_ephem:
+        if with_others:
             ref.ephem_day_instants(found, place)
-        ref.pair_program(ref.library_days(observer_probe, de431_probe, place, starts, "program"), found,
-                         window=0.1)
+        for theory, own in runs[1:]:
+            ref.pair_with(ref.library_days(observer_probe, de431_probe, place, starts, theory, own), found,
+                          "own" if own else "program", window=0.1)
         for e in found:
             e["place"] = place[0]
         days += found
@@ -111,7 +118,7 @@ def errors(events, group_name, key):
         if group_name == "lunar eclipses, magnitudes":
             if e["kind"] not in ref.alm.ECLIPSES or math.isnan(e["ref"]):
                 continue
-            prefix = "" if key == "precise" else ("program_" if key.startswith("program") else "ephem_")
+            prefix = PREFIXES[key]
             for what in ("umbral", "penumbral"):
                 x = e.get(prefix + what, math.nan) - e["ref_" + what]
                 if not math.isnan(x):
@@ -122,8 +129,8 @@ def errors(events, group_name, key):
             continue
         if key == "precise":
             x = e["jd"] - e["ref"]
-        elif key == "ephem":
-            x = e.get("ephem", math.nan) - e["ref"]
+        elif key in ("ephem", "own"):
+            x = e.get(key, math.nan) - e["ref"]
         elif key == "program":
             # The program's instants are its dynamical time; the day's
             # events are universal time in both theories.
@@ -192,12 +199,12 @@ def body_name(e):
 
 
 def kind_table(stats):
-    lines = ["| kind | unit | goal | events | " + " | ".join(f"{t}, max / rms" for _, t in COLUMNS[:3])
-             + f" | {COLUMNS[3][1]}, max | precise theory's worst |",
-             "|---|---|---:|---:|" + "---:|" * 4 + "---|"]
+    lines = ["| kind | unit | goal | events | " + " | ".join(f"{t}, max / rms" for _, t in WITH_RMS)
+             + f" | {COLUMNS[-1][1]}, max | precise theory's worst |",
+             "|---|---|---:|---:|" + "---:|" * len(COLUMNS) + "---|"]
     for name, s in stats.items():
         unit, goal = s["unit"], s["goal"]
-        cells = [f"{number(s['columns'][k][0], unit)} / {number(s['columns'][k][1], unit)}" for k, _ in COLUMNS[:3]]
+        cells = [f"{number(s['columns'][k][0], unit)} / {number(s['columns'][k][1], unit)}" for k, _ in WITH_RMS]
         worst = s["worst"]
         where = "" if worst is None else f"{body_name(worst)} {date_text(worst['jd'])}" + (
             f" {worst['place']}" if "place" in worst else "")
@@ -218,7 +225,7 @@ def body_table(events):
              "|---|---|---:|---:|---:|---:|"]
     for name, unit, _, _ in groups:
         by_body = {}
-        for key, _ in COLUMNS[:3]:
+        for key in BODY_COLUMNS:
             values, kept = errors(events, name, key)
             for v, e in zip(values, kept):
                 label = body_name(e)
@@ -226,7 +233,7 @@ def body_table(events):
         order = sorted(by_body, key=lambda b: [NAMES[x] for x in BODIES].index(b.split("–")[0])
                        * 10 + ([NAMES[x] for x in BODIES].index(b.split("–")[1]) if "–" in b else 0))
         for label in order:
-            cells = [number(max(abs(x) for x in by_body[label].get(k, [math.nan])), unit) for k, _ in COLUMNS[:3]]
+            cells = [number(max(abs(x) for x in by_body[label].get(k, [math.nan])), unit) for k in BODY_COLUMNS]
             lines.append(f"| {name} ({unit}) | {label} | {len(by_body[label]['precise'])} | " + " | ".join(cells) + " |")
     return lines
 
@@ -308,6 +315,9 @@ def section(events, stats):
              "phases (`next_new_moon` …), the seasons (`next_vernal_equinox` …) and the day's events "
              "(`next_rising`, `next_setting`, `next_transit`, no refraction, the same levels), the "
              "same search on its apparent places for the rest, its instants moved to DE431's ΔT.",
+             "- **Precise, its own ΔT**: the precise theory with the library's ΔT, as a user meets "
+             "it, each event paired with the one given DE431's ΔT: the difference of the two ΔT "
+             "(see ΔT above: within 0.07 s from 1962 to 2022, seconds to a minute outside) added.",
              "- **Program's theory**: its own almanac, each event paired with the precise "
              "theory's of the same kind and bodies; \"as TT\" its instant taken as the dynamical "
              "time it is (its theory apart from ΔT), \"as UT\" as a user reads it. The day's events "

@@ -69,7 +69,7 @@ def main():
           f"{worst:.1e} degrees{'' if ok else '   <-- differs'}")
 
     events = report.collect((almanac_probe, observer_probe, de431_probe), SLOW_YEARS, MOON_YEARS, PLACES,
-                            DAY_STEP, with_ephem=False)
+                            DAY_STEP, with_others=False)
     stats = report.summary(events)
     print(f"{'kind':45s} {'events':>6s} {'found':>6s} {'largest':>9s} {'rms':>8s} {'goal':>7s}  worst")
     for name, s in stats.items():
