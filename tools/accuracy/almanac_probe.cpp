@@ -4,7 +4,13 @@
 // and for an eclipse also: umbral penumbral gamma P1 U1 U2 U3 U4 P4 (nan for
 // the contacts it has not). Numbers with 17 significant digits; the kind by
 // the library's identifier, the bodies by their Body numbers.
-//   almanac_probe START END
+//   almanac_probe START END  (the program's theory)
+//   almanac_probe spans      lines "START END THEORY DELTA_T" on standard
+//                            input, THEORY program or precise, DELTA_T the
+//                            seconds of TheoryChoice::delta_t (nan: the
+//                            library's own): each span's events, then a line
+//                            "end" (or "fault" when the search refused or
+//                            faulted)
 //   almanac_probe kinds      (the kinds' identifiers in order, one a line)
 #include <cstddef>
 #include <cstdio>
@@ -12,6 +18,7 @@
 #include <cstring>
 
 #include <planete/almanac.hpp>
+#include <planete/theory.hpp>
 
 namespace {
 
@@ -41,8 +48,32 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "spans") == 0) {
+        char line[256];
+        while (std::fgets(line, sizeof line, stdin) != nullptr) {
+            double start = 0.0;
+            double end = 0.0;
+            char theory[16] = {};
+            char delta_t[32] = {};
+            if (std::sscanf(line, "%lf %lf %15s %31s", &start, &end, theory, delta_t) != 4) {
+                std::printf("fault\n");
+                continue;
+            }
+            planete::TheoryChoice choice;
+            choice.theory = std::strcmp(theory, "precise") == 0 ? planete::Theory::precise
+                                                                : planete::Theory::program;
+            choice.delta_t = std::strtod(delta_t, nullptr);
+            const planete::Status status = planete::almanac_events(
+                planete::JulianDate{start}, planete::JulianDate{end}, planete::almanac_everything(),
+                choice, planete::AlmanacSink{write_event, nullptr});
+            std::printf("%s\n", status.ok() ? "end" : "fault");
+        }
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: almanac_probe START_JD END_JD | almanac_probe kinds\n");
+        std::fprintf(stderr,
+                     "usage: almanac_probe START_JD END_JD | almanac_probe spans | almanac_probe "
+                     "kinds\n");
         return 2;
     }
     const planete::JulianDate start{std::strtod(argv[1], nullptr)};

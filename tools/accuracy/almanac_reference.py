@@ -90,17 +90,19 @@ def library_events(probe, jd0, jd1):
     """The probe's events of [jd0, jd1), as dictionaries."""
     done = subprocess.run([probe, repr(jd0), repr(jd1)], capture_output=True, text=True,
                           timeout=600, check=True)
-    events = []
-    for line in done.stdout.splitlines():
-        f = line.split()
-        e = {"kind": f[0], "body": int(f[1]), "other": int(f[2]),
-             "jd": float(f[3]), "value": float(f[4])}
-        if e["kind"] in ECLIPSES:
-            x = [float(v) for v in f[5:]]
-            e["umbral"], e["penumbral"], e["gamma"] = x[0], x[1], x[2]
-            e["contacts"] = x[3:9]
-        events.append(e)
-    return events
+    return [parse_event(line) for line in done.stdout.splitlines()]
+
+
+def parse_event(line):
+    """One of the probe's event lines as a dictionary."""
+    f = line.split()
+    e = {"kind": f[0], "body": int(f[1]), "other": int(f[2]),
+         "jd": float(f[3]), "value": float(f[4])}
+    if e["kind"] in ECLIPSES:
+        x = [float(v) for v in f[5:]]
+        e["umbral"], e["penumbral"], e["gamma"] = x[0], x[1], x[2]
+        e["contacts"] = x[3:9]
+    return e
 
 
 # ---------------------------------------------------------------- ephem places
@@ -120,6 +122,11 @@ def place(body, jd):
     """ephem's apparent geocentric ecliptic place of the date (degrees, AU)."""
     b = _EPHEM[body]()
     b.compute(ephem.Date(jd - DUBLIN))
+    return ecliptic_place(b, body, jd)
+
+
+def ecliptic_place(b, body, jd):
+    """The ecliptic place (as place) of the ephem body b computed at jd."""
     ra, dec = float(b.g_ra), float(b.g_dec)
     eps = _obliquity(jd)
     x = math.cos(dec) * math.cos(ra)

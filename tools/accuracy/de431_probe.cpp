@@ -19,11 +19,22 @@
 // An instant that the files do not serve (the library would fall back to its
 // analytic theory) is written "fault", with the library's reason on standard
 // error, and the probe ends with 1 when it has met one.
+//   de431_probe ecliptic   the same lines and columns, the places the
+//                 apparent ecliptic longitude and latitude (degrees) of the
+//                 true equinox of the date in place of ra and dec
+//   de431_probe topocentric LAT LON HEIGHT   the same lines -> "dt last"
+//                 and for each body "ra dec distance": the apparent
+//                 sidereal time at the place (hours, swe_sidtime plus the
+//                 longitude) and the topocentric apparent places and
+//                 distances (swe_set_topo: geodetic latitude and east
+//                 longitude in degrees, height in metres)
 //   de431_probe files   -> the first and last Julian date (TT) of the files
 //                          (exit 1 when they are not found)
 // Numbers with 17 significant digits.
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <swephexp.h>
@@ -63,12 +74,22 @@ int main(int argc, char** argv) {
         std::printf("%s DE%d %.17g %.17g\n", file != nullptr ? file : "?", denum, first, last);
         return 0;
     }
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: de431_probe [files] < instants\n");
+    int apparent = SEFLG_SWIEPH | SEFLG_EQUATORIAL;
+    bool topocentric = false;
+    double longitude = 0.0;
+    if (argc == 2 && std::strcmp(argv[1], "ecliptic") == 0) {
+        apparent = SEFLG_SWIEPH;
+    } else if (argc == 5 && std::strcmp(argv[1], "topocentric") == 0) {
+        topocentric = true;
+        longitude = std::strtod(argv[3], nullptr);
+        swe_set_topo(longitude, std::strtod(argv[2], nullptr), std::strtod(argv[4], nullptr));
+        apparent |= SEFLG_TOPOCTR;
+    } else if (argc != 1) {
+        std::fprintf(stderr, "usage: de431_probe [files | ecliptic | topocentric LAT LON HEIGHT] "
+                             "< instants\n");
         return 2;
     }
-    constexpr int apparent = SEFLG_SWIEPH | SEFLG_EQUATORIAL;
-    constexpr int geometric = apparent | SEFLG_TRUEPOS;
+    const int geometric = apparent | SEFLG_TRUEPOS;
     bool faulted = false;
     char line[256];
     while (std::fgets(line, sizeof line, stdin) != nullptr) {
@@ -82,6 +103,11 @@ int main(int argc, char** argv) {
         const double jd_tt = jd + dt / 86400.0;
         char out[1024];
         int used = std::snprintf(out, sizeof out, "%.17g", dt);
+        if (topocentric) {
+            const double last = std::fmod(swe_sidtime(jd) + longitude / 15.0 + 48.0, 24.0);
+            used += std::snprintf(out + used, sizeof out - static_cast<std::size_t>(used), " %.17g",
+                                  last);
+        }
         bool ok = true;
         for (const int body : swe_bodies) {
             double x[6];
@@ -95,8 +121,9 @@ int main(int argc, char** argv) {
             if (!ok) {
                 break;
             }
-            used += std::snprintf(out + used, sizeof out - static_cast<std::size_t>(used),
-                                  " %.17g %.17g %.17g", x[0] / 15.0, x[1], r[2]);
+            used += std::snprintf(
+                out + used, sizeof out - static_cast<std::size_t>(used), " %.17g %.17g %.17g",
+                (apparent & SEFLG_EQUATORIAL) != 0 ? x[0] / 15.0 : x[0], x[1], r[2]);
         }
         faulted |= !ok;
         std::printf("%s\n", ok ? out : "fault");

@@ -5,10 +5,13 @@
 //                                  topocentric altitude without refraction)
 //   events JD0 LAT LON HEIGHT   -> the day [JD0, JD0 + 1): state words, then
 //                                  one "body kind jd az" group per event
+//   events JD0 LAT LON HEIGHT DT -> the same by the precise theory with
+//                                  ΔT = DT seconds (nan: the library's own)
 //   refraction ALT P T          -> the refraction (degrees) at the geometric
 //                                  altitude ALT for P hPa and T degrees C
 // Numbers are written with 17 significant digits.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <planete/observer.hpp>
@@ -31,8 +34,9 @@ int main() {
         char word[16] = {};
         double jd = 0.0;
         ObserverPlace place{};
-        const int n = std::sscanf(line, "%15s %lf %lf %lf %lf", word, &jd, &place.latitude,
-                                  &place.longitude, &place.height);
+        char delta_t[32] = {};
+        const int n = std::sscanf(line, "%15s %lf %lf %lf %lf %31s", word, &jd, &place.latitude,
+                                  &place.longitude, &place.height, delta_t);
         InstantRecord record{};
         if (n == 5 && std::strcmp(word, "sky") == 0) {
             const Status status = compute_instant(JulianDate{jd}, WarningSink{}, record);
@@ -50,9 +54,14 @@ int main() {
                 std::printf("%s %.17g %.17g %.17g %.17g ", name(b), p.right_ascension,
                             p.declination, s.geometric_altitude, s.azimuth);
             }
-        } else if (n == 5 && std::strcmp(word, "events") == 0) {
+        } else if ((n == 5 || n == 6) && std::strcmp(word, "events") == 0) {
+            TheoryChoice choice;
+            if (n == 6) {
+                choice.theory = Theory::precise;
+                choice.delta_t = std::strtod(delta_t, nullptr);
+            }
             DayEvents events{};
-            if (!day_events(JulianDate{jd}, place, events).ok()) {
+            if (!day_events(JulianDate{jd}, choice, place, events).ok()) {
                 std::printf("fault\n");
                 continue;
             }

@@ -80,24 +80,33 @@ def hourly(year):
     return [first + h / 24.0 for h in range(hours)]
 
 
-def run_parallel(command, lines):
-    """Output lines of `command` for the input lines, in their order: the
-    lines cut into a chunk per processor, one process each."""
+def run_chunks(command, lines, answers_of, timeout=600):
+    """answers_of(standard output) of `command` for the input lines, in their
+    order: the lines cut into a chunk per processor, one process each."""
     size = max(1, math.ceil(len(lines) / WORKERS))
     chunks = [lines[k:k + size] for k in range(0, len(lines), size)]
 
     def run(chunk):
         done = subprocess.run(command, input="\n".join(chunk) + "\n", capture_output=True,
-                              text=True, timeout=600)
+                              text=True, timeout=timeout)
         if done.returncode != 0:
             raise RuntimeError(f"{' '.join(command)} ended with {done.returncode}: {done.stderr.strip()}")
-        out = done.stdout.splitlines()
+        return answers_of(chunk, done.stdout)
+
+    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
+        return [answer for out in pool.map(run, chunks) for answer in out]
+
+
+def run_parallel(command, lines):
+    """Output lines of `command` for the input lines, one each, in their
+    order (run_chunks)."""
+    def answers_of(chunk, output):
+        out = output.splitlines()
         if len(out) != len(chunk):
             raise RuntimeError(f"{' '.join(command)}: {len(out)} lines for {len(chunk)} instants")
         return out
 
-    with concurrent.futures.ThreadPoolExecutor(WORKERS) as pool:
-        return [line for out in pool.map(run, chunks) for line in out]
+    return run_chunks(command, lines, answers_of)
 
 
 def _numbers(lines, columns, what):

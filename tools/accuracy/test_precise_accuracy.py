@@ -68,20 +68,20 @@ def swetest_place(jd):
     return delta_t, [places[name] for name in SWETEST_NAMES]
 
 
-def main():
-    sys.path.insert(0, HERE)
+def reference_ready(de431_probe, modules):
+    """Skips the test (test_accuracy.skip) unless the reference is there: the
+    probe built, swetest, the Python modules (names) and DE431's files;
+    prints the files and returns the modules imported."""
+    import importlib
+
     from test_accuracy import skip
 
-    theory_probe, de431_probe = sys.argv[1], sys.argv[2]
     if de431_probe.startswith("missing:"):
         skip(f"the Swiss Ephemeris library was not found by the build ({de431_probe[8:]}; {APT})")
     if shutil.which("swetest") is None:
         skip(f"swetest missing ({APT})")
     try:
-        import numpy
-
-        import precise_reference as ref
-        from reference import NAMES
+        imported = [importlib.import_module(name) for name in modules]
     except ImportError as e:
         skip(f"reference package missing: {e.name} ({APT})")
     files = subprocess.run([de431_probe, "files"], capture_output=True, text=True, timeout=60)
@@ -89,6 +89,14 @@ def main():
         skip(f"DE431's files not found ({files.stderr.strip()}; {APT})")
     name, denum, first, last = files.stdout.split()
     print(f"reference: {name} {denum}, JD(TT) {float(first)} to {float(last)}")
+    return imported
+
+
+def main():
+    sys.path.insert(0, HERE)
+    theory_probe, de431_probe = sys.argv[1], sys.argv[2]
+    numpy, ref, reference = reference_ready(de431_probe, ("numpy", "precise_reference", "reference"))
+    NAMES = reference.NAMES
     with open(os.path.join(HERE, "precise_bounds.json")) as f:
         bounds = json.load(f)
 
