@@ -2,7 +2,12 @@
 // planets' conjunctions, oppositions, elongations, stations and mean
 // perihelia, the Moon's perigees, apogees and nodes, the conjunctions in
 // longitude of the Moon with the planets and of the planets with each other,
-// and the eclipses of the Moon.
+// and the eclipses of the Moon; and the transits of Mercury and Venus
+// (<planete/transits.hpp>), on the precise theory whatever the choice: at
+// each inferior conjunction of the searched theory within 1° of the Sun,
+// the transit near it (within a day and a half) by transits's steps, with
+// the choice's ΔT under the precise theory and the library's under the
+// program's; none where the precise theory does not compute the instants.
 //
 // Errors: the one model of <planete/ephemeris.hpp>. almanac_events follows
 // the bodies with the routines of compute_instant and reports the first
@@ -105,9 +110,15 @@ enum class AlmanacKind : int {
     penumbral_eclipse,  // of the Moon, at greatest eclipse; value: the penumbral magnitude
     partial_eclipse,    // value: the umbral magnitude
     total_eclipse,      // value: the umbral magnitude
+    // The transits, on the precise theory whatever the choice
+    // (<planete/transits.hpp>); body and other the planet:
+    transit,          // Mercury, Venus across the Sun's disc from the Earth's centre, at
+                      // greatest transit; value: the least distance of the centres, arcseconds
+    transit_at_place, // the same seen from a place: never from almanac_events (it has no
+                      // place), for the lists that add a place's transits to the almanac
 };
 
-inline constexpr int almanac_kind_count = static_cast<int>(AlmanacKind::total_eclipse) + 1;
+inline constexpr int almanac_kind_count = static_cast<int>(AlmanacKind::transit_at_place) + 1;
 
 // The kinds by an English identifier, in AlmanacKind order (the Python
 // package's names).
@@ -138,7 +149,9 @@ inline constexpr std::array<const char*, almanac_kind_count> almanac_kind_identi
     "planet_conjunction",
     "penumbral_eclipse",
     "partial_eclipse",
-    "total_eclipse"};
+    "total_eclipse",
+    "transit",
+    "transit_at_place"};
 
 static_assert(every_name_given(almanac_kind_identifiers), "a name for every AlmanacKind");
 

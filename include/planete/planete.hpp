@@ -9,3 +9,4 @@
 #include <planete/julian_date.hpp>
 #include <planete/observer.hpp>
 #include <planete/theory.hpp>
+#include <planete/transits.hpp>

@@ -36,6 +36,8 @@ enum class FaultRoutine : std::uint16_t {
     day_events = 0x0601,
     body_day_events = 0x0602,
     almanac_events = 0x0701,
+    // The transits and the occultations.
+    transits = 0x0704,
     precise_instant = 0x0801,
 };
 

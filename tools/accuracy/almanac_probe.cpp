@@ -4,7 +4,7 @@
 // and for an eclipse also: umbral penumbral gamma P1 U1 U2 U3 U4 P4 (nan for
 // the contacts it has not). Numbers with 17 significant digits; the kind by
 // the library's identifier, the bodies by their Body numbers.
-//   almanac_probe START END
+//   almanac_probe START END   (every kind but the transits)
 //   almanac_probe kinds      (the kinds' identifiers in order, one a line)
 #include <cstddef>
 #include <cstdio>
@@ -47,7 +47,11 @@ int main(int argc, char** argv) {
     }
     const planete::JulianDate start{std::strtod(argv[1], nullptr)};
     const planete::JulianDate end{std::strtod(argv[2], nullptr)};
-    const planete::Status status = planete::almanac_events(
-        start, end, planete::almanac_everything(), planete::AlmanacSink{write_event, nullptr});
+    // The transits are measured against DE431 by the transits' own report
+    // (python3-ephem has no transit search).
+    planete::AlmanacSelection selection = planete::almanac_everything();
+    selection.kinds[static_cast<std::size_t>(planete::AlmanacKind::transit)] = false;
+    const planete::Status status =
+        planete::almanac_events(start, end, selection, planete::AlmanacSink{write_event, nullptr});
     return status.ok() ? 0 : 1;
 }

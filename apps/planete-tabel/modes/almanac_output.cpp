@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "apps/planete-tabel/run/table_writer.hpp"
 #include "apps/planete-tabel/text/body_names.hpp"
@@ -49,6 +50,9 @@ constexpr std::array<AlmanacKindName, planete::almanac_kind_count> kind_names = 
     {"eclipsa_penumbrala_luna", "eclipsa penumbrala"},
     {"eclipsa_partiala_luna", "eclipsa partiala"},
     {"eclipsa_totala_luna", "eclipsa totala"},
+    // The transits.
+    {"tranzit", "tranzit"},
+    {"tranzit_local", "tranzit local"},
 }};
 static_assert(kind_names.back().csv != nullptr, "a name for every AlmanacKind");
 
@@ -62,6 +66,7 @@ constexpr ValueForm degrees{"grd", 2};
 constexpr ValueForm astronomical_units{"ua", 4};
 constexpr ValueForm kilometres{"km", 0};
 constexpr ValueForm magnitude{"mag", 4};
+constexpr ValueForm arcseconds{"arcsec", 0};
 
 constexpr ValueForm value_form(AlmanacKind kind) {
     switch (kind) {
@@ -76,6 +81,9 @@ constexpr ValueForm value_form(AlmanacKind kind) {
     case AlmanacKind::partial_eclipse:
     case AlmanacKind::total_eclipse:
         return magnitude;
+    case AlmanacKind::transit:
+    case AlmanacKind::transit_at_place:
+        return arcseconds;
     default:
         return degrees;
     }
@@ -134,7 +142,8 @@ constexpr std::array<Contact, 6> contacts = {{
     {"P4", &planete::LunarEclipse::penumbral_end},
 }};
 
-char* put_csv_row(char* out, const AlmanacEvent& event, const AlmanacTime& time) {
+// The fields of a CSV row up to the unit.
+char* put_csv_event(char* out, const AlmanacEvent& event, const AlmanacTime& time) {
     out = put_date(out, time.local_date);
     *out++ = ',';
     out = put_ut(out, time.ut);
@@ -151,17 +160,30 @@ char* put_csv_row(char* out, const AlmanacEvent& event, const AlmanacTime& time)
     out = put_text(out, almanac_kind_name(event.kind).csv);
     out = put_csv_number(out, event.value);
     *out++ = ',';
-    out = put_text(out, almanac_value_unit(event.kind));
+    return put_text(out, almanac_value_unit(event.kind));
+}
+
+// The six contact fields, empty where the instant is NaN.
+char* put_csv_contacts(char* out, const std::array<JulianDate, 6>& instants) {
+    for (const JulianDate at : instants) {
+        *out++ = ',';
+        if (!std::isnan(at.days)) {
+            out = put_ut(out, civil_instant(seconds_of(at)));
+        }
+    }
+    return out;
+}
+
+char* put_csv_row(char* out, const AlmanacEvent& event, const AlmanacTime& time) {
+    out = put_csv_event(out, event, time);
     if (is_eclipse(event.kind)) {
         out = put_csv_number(out, event.eclipse.umbral_magnitude);
         out = put_csv_number(out, event.eclipse.penumbral_magnitude);
-        for (const Contact& contact : contacts) {
-            *out++ = ',';
-            const JulianDate at = event.eclipse.*contact.time;
-            if (!std::isnan(at.days)) {
-                out = put_ut(out, civil_instant(seconds_of(at)));
-            }
+        std::array<JulianDate, 6> instants{};
+        for (std::size_t k = 0; k < contacts.size(); ++k) {
+            instants[k] = event.eclipse.*contacts[k].time;
         }
+        out = put_csv_contacts(out, instants);
     } else {
         out = put_text(out, ",,,,,,,,");
     }
@@ -222,6 +244,22 @@ char* put_text_row(char* out, const AlmanacEvent& event, const AlmanacTime& time
     return out;
 }
 
+// The contacts of a transit, in the CSV's columns of the eclipses' contacts
+// (P1, U1, U2, U3, U4, P4): I, II, -, -, III, IV; greatest transit between
+// II and III in text.
+struct TransitContact {
+    const char* name;
+    JulianDate planete::Transit::*time;
+    std::size_t altitude; // its place in Transit::sun_altitude
+};
+constexpr std::array<TransitContact, 5> transit_contacts = {{
+    {"I", &planete::Transit::contact_1, 0},
+    {"II", &planete::Transit::contact_2, 1},
+    {"max", &planete::Transit::greatest, 2},
+    {"III", &planete::Transit::contact_3, 3},
+    {"IV", &planete::Transit::contact_4, 4},
+}};
+
 // Where the sink writes: the task's output and its form, the first day of
 // the task whose rows may still come, and the end of the days it counts.
 struct SinkContext {
@@ -243,6 +281,28 @@ bool days_done(SinkContext& sink, std::int64_t day) {
     return true;
 }
 
+// The contacts of the almanac's transit row: the library's transit of the
+// same planet within two minutes of it, with the theory's ΔT (the one the
+// almanac searched it with). False when there is none (never met).
+bool transit_of(const AlmanacEvent& event, const planete::TheoryChoice& theory,
+                planete::Transit& found) {
+    constexpr double margin = 120.0 / static_cast<double>(seconds_per_day);
+    std::array<planete::Transit, 2> buffer{};
+    planete::AlmanacChunk chunk{};
+    if (!planete::transits(JulianDate{event.time.days - margin},
+                           JulianDate{event.time.days + margin}, theory, buffer, chunk)
+             .ok()) {
+        return false;
+    }
+    for (std::size_t k = 0; k < chunk.count; ++k) {
+        if (buffer[k].planet == event.body) {
+            found = buffer[k];
+            return true;
+        }
+    }
+    return false;
+}
+
 bool write_event(void* context, const AlmanacEvent& event) {
     auto& sink = *static_cast<SinkContext*>(context);
     const int offset = sink.input->days.offset_minutes;
@@ -256,6 +316,11 @@ bool write_event(void* context, const AlmanacEvent& event) {
     }
     sink.rows = sink.rows == almanac_day_rows ? 1 : sink.rows + 1;
     BlockOutput& output = *sink.output;
+    planete::Transit transit{};
+    if (event.kind == AlmanacKind::transit && transit_of(event, sink.input->theory, transit)) {
+        output.row_written(put_transit_row(output.row_room(), sink.input->format, transit, offset));
+        return true;
+    }
     output.row_written(put_almanac_row(output.row_room(), sink.input->format, event, offset));
     return true;
 }
@@ -267,6 +332,47 @@ const AlmanacKindName& almanac_kind_name(AlmanacKind kind) {
 }
 
 const char* almanac_value_unit(AlmanacKind kind) { return value_form(kind).unit; }
+
+char* put_transit_row(char* out, OutputFormat format, const planete::Transit& transit,
+                      int offset_minutes) {
+    const AlmanacKind kind =
+        transit.at_place ? AlmanacKind::transit_at_place : AlmanacKind::transit;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const planete::LunarEclipse none{nan, nan, nan, {nan}, {nan}, {nan}, {nan}, {nan}, {nan}};
+    const AlmanacEvent event{
+        kind, transit.planet, transit.planet, transit.greatest, transit.least_separation, none};
+    const AlmanacTime time = almanac_time(event.time, offset_minutes);
+    if (format == OutputFormat::csv) {
+        out = put_text(put_csv_event(out, event, time), ",,");
+        out = put_csv_contacts(out, {transit.contact_1, transit.contact_2, JulianDate{nan},
+                                     JulianDate{nan}, transit.contact_3, transit.contact_4});
+        *out++ = '\n';
+        return out;
+    }
+    out = put_text_row(out, event, time);
+    out = put_text(out, transit.at_place ? "  contacte (UT), inaltimea Soarelui:\n "
+                                         : "  contacte (UT):\n ");
+    for (const TransitContact& contact : transit_contacts) {
+        const JulianDate at = transit.*contact.time;
+        if (std::isnan(at.days)) {
+            continue;
+        }
+        const CivilDateTime ut = civil_instant(seconds_of(at));
+        out = put_text(out, " ");
+        out = put_text(out, contact.name);
+        *out++ = ' ';
+        out =
+            put_time_of_day(out, ut.hour, ut.minute, static_cast<int>(ut.microsecond / 1'000'000));
+        if (transit.at_place) {
+            *out++ = ' ';
+            out = put_fixed(out, transit.sun_altitude[contact.altitude], 0, 1);
+            out = put_text(out, " grd");
+        }
+        *out++ = ' ';
+    }
+    out[-1] = '\n';
+    return out;
+}
 
 AlmanacTime almanac_time(JulianDate jd, int offset_minutes) {
     const std::int64_t ut = seconds_of(jd);

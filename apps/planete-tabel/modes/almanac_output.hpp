@@ -10,6 +10,7 @@
 #include "apps/planete-tabel/run/block_scheduler.hpp"
 #include "apps/planete-tabel/values/instant.hpp"
 #include <planete/almanac.hpp>
+#include <planete/transits.hpp>
 
 // The name of an almanac kind: in CSV lowercase ASCII with underscores, in
 // text the words for a reader (at most almanac_text_kind_width characters).
@@ -61,6 +62,15 @@ void write_almanac_heading(std::string& out, OutputFormat format);
 // of four digits), and for an eclipse two more, indented: its magnitudes,
 // then its contacts in UT.
 char* put_almanac_row(char* out, OutputFormat format, const planete::AlmanacEvent& event,
+                      int offset_minutes);
+
+// Writes the row of a transit (kind transit, or transit_at_place for one
+// seen from a place), at greatest transit, the least distance of the centres
+// its value. CSV: the contacts I, II, III and IV in the columns p1_ut,
+// u1_ut, u4_ut and p4_ut (the outer contacts in the outer ones), the others
+// empty. Text: the event's line, then the contacts in UT, and at a place
+// the Sun's altitude at each.
+char* put_transit_row(char* out, OutputFormat format, const planete::Transit& transit,
                       int offset_minutes);
 
 // What the almanac of a run covers: the local days first to last, both

@@ -39,6 +39,7 @@ UNITS = {
     "nod_ascendent": "grd", "nod_descendent": "grd", "conjunctie_luna": "grd",
     "conjunctie_planete": "grd", "eclipsa_penumbrala_luna": "mag",
     "eclipsa_partiala_luna": "mag", "eclipsa_totala_luna": "mag",
+    "tranzit": "arcsec",
 }
 YEAR_2027 = ["--almanac", "--from", "2027-01-01", "--to", "2027-12-31"]
 
@@ -289,6 +290,37 @@ class KnownEvents(unittest.TestCase):
         self.assertEqual([c for c in CONTACTS if penumbral[c]], ["p1_ut", "p4_ut"])
         self.assertLess(float(penumbral["magnitudine_umbrala"]), 0.0)
         self.assertEqual(penumbral["valoare"], penumbral["magnitudine_penumbrala"])
+
+    def test_the_transit_of_mercury_of_2019_11_11_against_de431(self):
+        # tools/accuracy/transit_reference, the line "1 2458799.14": the
+        # contacts from DE431's places (ΔT 69.349910 s) with the same discs:
+        # I 12:35:27.0, II 12:37:08.4, greatest 15:19:47.9, III 18:02:32.8,
+        # IV 18:04:14.2 UT, least distance 75.94". Within 10 s, as the
+        # program's theory and as the precise one with that ΔT: the
+        # transits are the precise theory's either way.
+        reference = {"p1_ut": "12:35:27.0", "u1_ut": "12:37:08.4", "u4_ut": "18:02:32.8",
+                     "p4_ut": "18:04:14.2", "ut": "15:19:47.9"}
+        day = ["--almanac", "--from", "2019-11-11", "--to", "2019-11-11"]
+        for extra in ([], ["--precise", "--delta-t", "69.34991"]):
+            with self.subTest(extra=extra):
+                rows, _ = almanac(day + extra)
+                transit = find(rows, "tranzit", "mercur")
+                self.assertEqual((transit["corp"], transit["corp2"], transit["unitate"]),
+                                 ("mercur", "", "arcsec"))
+                self.assertAlmostEqual(float(transit["valoare"]), 75.94, delta=0.5)
+                self.assertEqual(transit["u2_ut"] + transit["u3_ut"], "")
+                for column, clock in reference.items():
+                    h, m, s = (float(x) for x in clock.split(":"))
+                    at = ut_seconds(transit[column]) - ut_seconds("2019-11-11T00:00:00")
+                    self.assertLessEqual(abs(at - (h * 3600 + m * 60 + s)), 10.0, column)
+        code, out, err = run(day + ["--format", "text"])
+        self.assertEqual((code, err), (0, ""))
+        lines = out.splitlines()
+        at = next(k for k, line in enumerate(lines) if " tranzit " in line)
+        self.assertRegex(lines[at], r"^2019-11-11 15:19:4\d 15:19:4\d  MERCUR +tranzit +76 arcsec$")
+        self.assertEqual(lines[at + 1], "  contacte (UT):")
+        self.assertRegex(lines[at + 2], r"^  I 12:35:\d\d  II 12:37:\d\d  max 15:19:\d\d  "
+                                        r"III 18:02:\d\d  IV 18:04:\d\d$")
 
     def test_a_span_without_an_event_has_only_the_header(self):
         # 2022-11-02 holds no event of the almanac in these figures (between

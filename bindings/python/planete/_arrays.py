@@ -1074,7 +1074,12 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
       longitudes; value the angle between them, degrees;
     - penumbral_eclipse, partial_eclipse, total_eclipse of the Moon, at
       greatest eclipse: value the penumbral magnitude (penumbral) or the
-      umbral magnitude (partial, total).
+      umbral magnitude (partial, total);
+    - transit: Mercury or Venus across the Sun's disc seen from the Earth's
+      centre, at greatest transit, always on the precise theory; value the
+      least distance of the centres, arcseconds (its contacts:
+      ``transits``); transit_at_place is never the almanac's (``transits``
+      with a place gives those).
 
     For the eclipses also ``umbral_magnitude`` (negative for a penumbral
     eclipse), ``penumbral_magnitude``, ``gamma_degrees`` (the Moon's centre
