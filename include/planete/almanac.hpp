@@ -116,9 +116,13 @@ enum class AlmanacKind : int {
                       // greatest transit; value: the least distance of the centres, arcseconds
     transit_at_place, // the same seen from a place: never from almanac_events (it has no
                       // place), for the lists that add a place's transits to the almanac
+    occultation,      // the Moon hides a planet (other) seen from a place
+                      // (<planete/occultations.hpp>), at the least distance of the
+                      // centres; value: that distance, arcseconds; never from
+                      // almanac_events, as transit_at_place
 };
 
-inline constexpr int almanac_kind_count = static_cast<int>(AlmanacKind::transit_at_place) + 1;
+inline constexpr int almanac_kind_count = static_cast<int>(AlmanacKind::occultation) + 1;
 
 // The kinds by an English identifier, in AlmanacKind order (the Python
 // package's names).
@@ -151,7 +155,8 @@ inline constexpr std::array<const char*, almanac_kind_count> almanac_kind_identi
     "partial_eclipse",
     "total_eclipse",
     "transit",
-    "transit_at_place"};
+    "transit_at_place",
+    "occultation"};
 
 static_assert(every_name_given(almanac_kind_identifiers), "a name for every AlmanacKind");
 

@@ -4,6 +4,7 @@
 #include <limits>
 #include <span>
 
+#include "almanac/conjunction_search.hpp"
 #include "almanac/lunar_eclipse.hpp"
 #include "common/angles.hpp"
 #include "common/distances.hpp"
@@ -24,6 +25,25 @@ constexpr double contact_window = 0.5;
 
 constexpr FaultLocation refusal = fault_location(FaultRoutine::transits, 1);
 
+// The two discs at one instant.
+struct Discs {
+    double separation;    // of the centres, arcseconds
+    double sun_radius;    // arcseconds
+    double planet_radius; // arcseconds
+    double sun_altitude;  // geometric, degrees; NaN from the Earth's centre
+};
+
+Discs discs_at(PlanetIndex planet, double jd, const TheoryChoice& precise,
+               const ObserverPlace* place) {
+    const SeenPlace sun = seen_place(Body::sun, jd, precise, place, refusal);
+    const SeenPlace body = seen_place(planet, jd, precise, place, refusal);
+    return Discs{angle_arcseconds(sun.position, body.position),
+                 transit_sun_radius_arcsec / sun.distance,
+                 semidiameter_arcseconds(planet, body.distance), sun.altitude};
+}
+
+double no_contact() { return std::numeric_limits<double>::quiet_NaN(); }
+
 struct Unit {
     double x;
     double y;
@@ -37,9 +57,9 @@ Unit direction(const EquatorialPosition& p) {
     return Unit{std::cos(d) * std::cos(a), std::cos(d) * std::sin(a), std::sin(d)};
 }
 
-// The angle between two places, arcseconds, from the cross and dot products
-// (exact at the small angles of a transit).
-double angle_between(const EquatorialPosition& a, const EquatorialPosition& b) {
+} // namespace
+
+double angle_arcseconds(const EquatorialPosition& a, const EquatorialPosition& b) {
     const Unit u = direction(a);
     const Unit v = direction(b);
     const double cx = u.y * v.z - u.z * v.y;
@@ -49,47 +69,38 @@ double angle_between(const EquatorialPosition& a, const EquatorialPosition& b) {
     return degrees(std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot)) * arcseconds_per_degree;
 }
 
-// The two discs at one instant.
-struct Discs {
-    double separation;    // of the centres, arcseconds
-    double sun_radius;    // arcseconds
-    double planet_radius; // arcseconds
-    double sun_altitude;  // geometric, degrees; NaN from the Earth's centre
-};
-
-Discs discs_at(PlanetIndex planet, double jd, const TheoryChoice& precise,
-               const ObserverPlace* place) {
-    BodyPlace sun{};
-    BodyPlace body{};
-    body_place(Body::sun, JulianDate{jd}, precise, refusal, sun);
-    body_place(planet, JulianDate{jd}, precise, refusal, body);
-    Discs discs{0.0, 0.0, 0.0, std::numeric_limits<double>::quiet_NaN()};
-    if (place != nullptr) {
-        // The apparent sidereal time of the places' equinox.
-        const double lst =
-            local_sidereal_time(JulianDate{jd}, place->longitude + sun.equation_of_equinoxes);
-        const ObserverGeocentre geocentre = observer_geocentre(*place);
-        const SkyPlace s =
-            sky_place(sun.position, sun.distance, lst, *place, geocentre, no_atmosphere);
-        const SkyPlace b =
-            sky_place(body.position, body.distance, lst, *place, geocentre, no_atmosphere);
-        sun.position = EquatorialPosition{s.right_ascension, s.declination};
-        sun.distance = s.distance;
-        body.position = EquatorialPosition{b.right_ascension, b.declination};
-        body.distance = b.distance;
-        discs.sun_altitude = s.geometric_altitude;
-    }
-    discs.separation = angle_between(sun.position, body.position);
-    discs.sun_radius = transit_sun_radius_arcsec / sun.distance;
-    discs.planet_radius = degrees(std::asin(body_facts(planet).equatorial_radius_km /
-                                            (body.distance * astronomical_unit_km))) *
-                          arcseconds_per_degree;
-    return discs;
+double position_angle(const EquatorialPosition& a, const EquatorialPosition& b) {
+    const double da = radians(15.0 * (b.right_ascension - a.right_ascension));
+    const double d1 = radians(a.declination);
+    const double d2 = radians(b.declination);
+    const double angle = degrees(
+        std::atan2(std::sin(da) * std::cos(d2),
+                   std::cos(d1) * std::sin(d2) - std::sin(d1) * std::cos(d2) * std::cos(da)));
+    return angle < 0.0 ? angle + 360.0 : angle;
 }
 
-double no_contact() { return std::numeric_limits<double>::quiet_NaN(); }
+double semidiameter_arcseconds(Body body, double distance) {
+    return degrees(std::asin(body_facts(body).equatorial_radius_km /
+                             (distance * astronomical_unit_km))) *
+           arcseconds_per_degree;
+}
 
-} // namespace
+SeenPlace seen_place(Body body, double jd, const TheoryChoice& precise, const ObserverPlace* place,
+                     FaultLocation refusal) {
+    BodyPlace geocentric{};
+    body_place(body, JulianDate{jd}, precise, refusal, geocentric);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (place == nullptr) {
+        return SeenPlace{geocentric.position, geocentric.distance, nan, nan};
+    }
+    // The apparent sidereal time of the places' equinox.
+    const double lst =
+        local_sidereal_time(JulianDate{jd}, place->longitude + geocentric.equation_of_equinoxes);
+    const SkyPlace sky = sky_place(geocentric.position, geocentric.distance, lst, *place,
+                                   observer_geocentre(*place), standard_atmosphere);
+    return SeenPlace{EquatorialPosition{sky.right_ascension, sky.declination}, sky.distance,
+                     sky.geometric_altitude, sky.altitude};
+}
 
 TheoryChoice transit_theory(const TheoryChoice& choice) {
     return TheoryChoice{Theory::precise, choice.delta_t, Frame::apparent};
@@ -115,10 +126,7 @@ bool transit_near(PlanetIndex planet, double conjunction, double window,
             const Discs d = discs_at(planet, jd, precise, place);
             return d.separation - (d.sun_radius + side * d.planet_radius);
         };
-        begin.days = round_to_second(bisect_crossing(outside, 0.0, greatest - contact_window,
-                                                     greatest, true, almanac_precision));
-        end.days = round_to_second(bisect_crossing(
-            outside, 0.0, greatest, greatest + contact_window, false, almanac_precision));
+        contacts_around(outside, greatest, contact_window, begin, end);
     };
     transit.planet = planet;
     transit.at_place = place != nullptr;
@@ -150,94 +158,25 @@ namespace {
 constexpr double conjunction_margin = 2.0;
 constexpr double sample_margin = 5.0;
 
-constexpr Status refused{FaultNumber::argument_refused, refusal};
-
-bool place_refused(const ObserverPlace& place) {
-    return !(place.latitude >= -90.0 && place.latitude <= 90.0) ||
-           !(place.longitude >= -180.0 && place.longitude <= 180.0) || !std::isfinite(place.height);
-}
-
-// What the almanac's sink carries: the call's arguments and its progress.
-struct TransitSearch {
-    double start;
-    double end;
-    TheoryChoice precise;
-    const ObserverPlace* place;
-    std::span<Transit> buffer;
-    AlmanacChunk& chunk;
-    bool full;
-    Status status;
-};
-
-bool on_conjunction(void* context, const AlmanacEvent& event) {
-    auto& search = *static_cast<TransitSearch*>(context);
-    if (event.kind != AlmanacKind::inferior_conjunction ||
-        !(event.value < transit_conjunction_margin)) {
-        return true;
-    }
-    Transit transit{};
-    try {
-        fp_clear_flags();
-        if (!transit_near(event.body, event.time.days, 1.0, search.precise, search.place,
-                          transit)) {
-            return true;
-        }
-    } catch (const FloatingFault& fault) {
-        search.status = Status{fault.number, fault.location};
-        return false;
-    }
-    if (!(transit.greatest.days >= search.start && transit.greatest.days < search.end)) {
-        return true;
-    }
-    if (search.chunk.count == search.buffer.size()) {
-        search.chunk.resume = transit.greatest;
-        search.full = true;
-        return false;
-    }
-    search.buffer[search.chunk.count++] = transit;
-    return true;
-}
-
 Status search_transits(JulianDate start, JulianDate end, const TheoryChoice& choice,
                        const ObserverPlace* place, std::span<Transit> buffer,
                        AlmanacChunk& chunk) noexcept {
-    chunk = AlmanacChunk{0, start, false};
+    if (place != nullptr && place_refused(*place)) {
+        chunk = AlmanacChunk{0, start, false};
+        return Status{FaultNumber::argument_refused, refusal};
+    }
+    ConjunctionSearch search{{}, conjunction_margin, sample_margin, refusal};
+    search.selection.kinds[static_cast<std::size_t>(AlmanacKind::inferior_conjunction)] = true;
+    search.selection.bodies[Body::mercury] = true;
+    search.selection.bodies[Body::venus] = true;
     const TheoryChoice precise = transit_theory(choice);
-    if (std::isnan(start.days) || std::isnan(end.days) || buffer.size() < transits_least_buffer ||
-        (place != nullptr && place_refused(*place))) {
-        return refused;
-    }
-    if (!(end.days > start.days)) {
-        chunk.resume = end;
-        chunk.complete = true;
-        return Status{FaultNumber::none, {}};
-    }
-    if (!theory_computes(JulianDate{start.days - sample_margin},
-                         JulianDate{end.days + sample_margin}, precise)) {
-        return refused;
-    }
-    AlmanacSelection selection{};
-    selection.kinds[static_cast<std::size_t>(AlmanacKind::inferior_conjunction)] = true;
-    selection.bodies[Body::mercury] = true;
-    selection.bodies[Body::venus] = true;
-    TransitSearch search{start.days, end.days, precise, place,
-                         buffer,     chunk,    false,   Status{FaultNumber::none, {}}};
-    const Status status = almanac_events(JulianDate{start.days - conjunction_margin},
-                                         JulianDate{end.days + conjunction_margin}, selection,
-                                         precise, AlmanacSink{on_conjunction, &search});
-    if (!status.ok()) {
-        chunk.count = 0;
-        chunk.resume = start;
-        return status.fault == FaultNumber::argument_refused ? refused : status;
-    }
-    if (!search.status.ok()) {
-        return search.status;
-    }
-    if (!search.full) {
-        chunk.resume = end;
-        chunk.complete = true;
-    }
-    return Status{FaultNumber::none, {}};
+    return records_near_conjunctions(
+        start, end, precise, search, buffer, chunk,
+        [&precise, place](const AlmanacEvent& event, Transit& transit) {
+            return event.kind == AlmanacKind::inferior_conjunction &&
+                   event.value < transit_conjunction_margin &&
+                   transit_near(event.body, event.time.days, 1.0, precise, place, transit);
+        });
 }
 
 } // namespace

@@ -8,8 +8,32 @@
 
 namespace planete {
 
-// The precise theory with the ΔT of a choice: the theory of every transit.
+// The precise theory with the ΔT of a choice: the theory of every transit
+// and occultation.
 TheoryChoice transit_theory(const TheoryChoice& choice);
+
+// A body's apparent place at jd by the precise theory, seen from the Earth's
+// centre or from a place (sky_place's topocentric place, with the apparent
+// sidereal time).
+struct SeenPlace {
+    EquatorialPosition position; // right ascension hours, declination degrees
+    double distance;             // AU
+    double altitude;             // geometric, degrees; NaN from the Earth's centre
+    double apparent_altitude;    // with the standard atmosphere's refraction; NaN likewise
+};
+SeenPlace seen_place(Body body, double jd, const TheoryChoice& precise, const ObserverPlace* place,
+                     FaultLocation refusal);
+
+// The angle between two places, arcseconds, from the cross and dot products
+// of their unit vectors (exact at small angles).
+double angle_arcseconds(const EquatorialPosition& a, const EquatorialPosition& b);
+
+// The position angle of b seen from a, from the north through the east,
+// degrees [0, 360).
+double position_angle(const EquatorialPosition& a, const EquatorialPosition& b);
+
+// A body's semidiameter at a distance (AU), arcseconds.
+double semidiameter_arcseconds(Body body, double distance);
 
 // The inferior conjunctions farther from the Sun's centre than this have
 // no transit (degrees; the Sun's radius is 0.27°).

@@ -53,6 +53,7 @@ constexpr std::array<AlmanacKindName, planete::almanac_kind_count> kind_names = 
     // The transits.
     {"tranzit", "tranzit"},
     {"tranzit_local", "tranzit local"},
+    {"ocultatie", "ocultatie"},
 }};
 static_assert(kind_names.back().csv != nullptr, "a name for every AlmanacKind");
 
@@ -83,6 +84,7 @@ constexpr ValueForm value_form(AlmanacKind kind) {
         return magnitude;
     case AlmanacKind::transit:
     case AlmanacKind::transit_at_place:
+    case AlmanacKind::occultation:
         return arcseconds;
     default:
         return degrees;
@@ -97,7 +99,7 @@ constexpr bool is_eclipse(AlmanacKind kind) {
 // Whether the event names a second body: the conjunctions of two bodies.
 constexpr bool has_other(const AlmanacEvent& event) {
     return event.kind == AlmanacKind::moon_conjunction ||
-           event.kind == AlmanacKind::planet_conjunction;
+           event.kind == AlmanacKind::planet_conjunction || event.kind == AlmanacKind::occultation;
 }
 
 // A count of seconds since 0h UT of day number 0 as a civil instant.
@@ -262,12 +264,23 @@ constexpr std::array<TransitContact, 5> transit_contacts = {{
 
 // Where the sink writes: the task's output and its form, the first day of
 // the task whose rows may still come, and the end of the days it counts.
+// A place's transit or occultation, for the rows that --location adds.
+struct LocalRecord {
+    bool transit; // else an occultation
+    planete::Transit at_place;
+    planete::Occultation occultation;
+    JulianDate time() const { return transit ? at_place.greatest : occultation.greatest; }
+};
+
 struct SinkContext {
     const AlmanacInput* input;
     BlockOutput* output;
     std::int64_t day;
     std::int64_t end_day;
     std::size_t rows; // written of that day
+    // The place's records of the task, in time order, and the next to write.
+    std::vector<LocalRecord> local;
+    std::size_t next_local;
 };
 
 // The days before `day` are done, as far as the task counts them.
@@ -303,18 +316,45 @@ bool transit_of(const AlmanacEvent& event, const planete::TheoryChoice& theory,
     return false;
 }
 
-bool write_event(void* context, const AlmanacEvent& event) {
-    auto& sink = *static_cast<SinkContext*>(context);
+// Makes room for a row at `time`: the days before its own done, and a day of
+// more rows than its room (none is known) handed over early (the progress
+// line then counts the day twice). False to stop.
+bool row_room(SinkContext& sink, JulianDate time) {
     const int offset = sink.input->days.offset_minutes;
-    if (!days_done(sink, almanac_time(event.time, offset).local_day)) {
+    if (!days_done(sink, almanac_time(time, offset).local_day)) {
         return false;
     }
-    // A day of more rows than its room (none is known) hands its rows over
-    // early; the progress line then counts the day twice.
     if (sink.rows == almanac_day_rows && !sink.output->instant_done()) {
         return false;
     }
     sink.rows = sink.rows == almanac_day_rows ? 1 : sink.rows + 1;
+    return true;
+}
+
+// The place's records before `time` (those of the same second come after
+// the almanac's events). False to stop.
+bool write_local(SinkContext& sink, double time) {
+    const int offset = sink.input->days.offset_minutes;
+    for (; sink.next_local < sink.local.size(); ++sink.next_local) {
+        const LocalRecord& r = sink.local[sink.next_local];
+        if (!(r.time().days < time) || !row_room(sink, r.time())) {
+            return r.time().days >= time;
+        }
+        BlockOutput& output = *sink.output;
+        output.row_written(
+            r.transit ? put_transit_row(output.row_room(), sink.input->format, r.at_place, offset)
+                      : put_occultation_row(output.row_room(), sink.input->format, r.occultation,
+                                            offset));
+    }
+    return true;
+}
+
+bool write_event(void* context, const AlmanacEvent& event) {
+    auto& sink = *static_cast<SinkContext*>(context);
+    const int offset = sink.input->days.offset_minutes;
+    if (!write_local(sink, event.time.days) || !row_room(sink, event.time)) {
+        return false;
+    }
     BlockOutput& output = *sink.output;
     planete::Transit transit{};
     if (event.kind == AlmanacKind::transit && transit_of(event, sink.input->theory, transit)) {
@@ -333,14 +373,76 @@ const AlmanacKindName& almanac_kind_name(AlmanacKind kind) {
 
 const char* almanac_value_unit(AlmanacKind kind) { return value_form(kind).unit; }
 
+namespace {
+
+// An instant's UT time of day, or "--:--:--" for NaN.
+char* put_clock(char* out, JulianDate at) {
+    if (std::isnan(at.days)) {
+        return put_text(out, "--:--:--");
+    }
+    const CivilDateTime ut = civil_instant(seconds_of(at));
+    return put_time_of_day(out, ut.hour, ut.minute, static_cast<int>(ut.microsecond / 1'000'000));
+}
+
+// The row of an event whose contacts the caller writes: no eclipse.
+AlmanacEvent plain_event(AlmanacKind kind, Body body, Body other, JulianDate time, double value) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const planete::LunarEclipse none{nan, nan, nan, {nan}, {nan}, {nan}, {nan}, {nan}, {nan}};
+    return AlmanacEvent{kind, body, other, time, value, none};
+}
+
+} // namespace
+
+char* put_occultation_row(char* out, OutputFormat format, const planete::Occultation& o,
+                          int offset_minutes) {
+    const AlmanacEvent event =
+        plain_event(AlmanacKind::occultation, Body::moon, o.planet, o.greatest, o.least_separation);
+    const AlmanacTime time = almanac_time(event.time, offset_minutes);
+    if (format == OutputFormat::csv) {
+        out = put_text(put_csv_event(out, event, time), ",,");
+        out = put_csv_contacts(out, {o.first_contact, o.disappearance, o.hidden, o.uncovered,
+                                     o.reappearance, o.last_contact});
+        *out++ = '\n';
+        return out;
+    }
+    out = put_text_row(out, event, time);
+    const JulianDate centre[2] = {o.disappearance, o.reappearance};
+    const char* names[2] = {"  disparitie ", "  reaparitie "};
+    for (std::size_t k = 0; k < 2; ++k) {
+        out = put_text(out, std::isnan(centre[k].days) ? "  la maxim   " : names[k]);
+        out = put_clock(out, std::isnan(centre[k].days) ? o.greatest : centre[k]);
+        out = put_text(out, o.bright_limb[k] ? " luminata   UP " : " intunecata UP ");
+        out = put_fixed(out, o.position_angle[k], 3, 0);
+        out = put_text(out, " planeta ");
+        out = put_fixed(out, o.planet_altitude[k], 5, 1);
+        out = put_text(out, " Soare ");
+        out = put_fixed(out, o.sun_altitude[k], 5, 1);
+        out = put_text(out, " (grd)\n");
+    }
+    out = put_text(out, "  discul (UT):");
+    const std::pair<const char*, JulianDate> disc[4] = {{" I ", o.first_contact},
+                                                        {"  II ", o.hidden},
+                                                        {"  III ", o.uncovered},
+                                                        {"  IV ", o.last_contact}};
+    for (const auto& [name, at] : disc) {
+        if (!std::isnan(at.days)) {
+            out = put_clock(put_text(out, name), at);
+        }
+    }
+    out = put_text(out, "\n  Luna luminata ");
+    out = put_fixed(out, o.moon_illuminated_fraction, 0, 3);
+    out = put_text(out, o.moon_waxing ? ", in crestere" : ", in descrestere");
+    out = put_text(out, o.graze ? "; ocultatie razanta\n" : "\n");
+    return out;
+}
+
 char* put_transit_row(char* out, OutputFormat format, const planete::Transit& transit,
                       int offset_minutes) {
     const AlmanacKind kind =
         transit.at_place ? AlmanacKind::transit_at_place : AlmanacKind::transit;
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const planete::LunarEclipse none{nan, nan, nan, {nan}, {nan}, {nan}, {nan}, {nan}, {nan}};
-    const AlmanacEvent event{
-        kind, transit.planet, transit.planet, transit.greatest, transit.least_separation, none};
+    const AlmanacEvent event = plain_event(kind, transit.planet, transit.planet, transit.greatest,
+                                           transit.least_separation);
     const AlmanacTime time = almanac_time(event.time, offset_minutes);
     if (format == OutputFormat::csv) {
         out = put_text(put_csv_event(out, event, time), ",,");
@@ -350,25 +452,26 @@ char* put_transit_row(char* out, OutputFormat format, const planete::Transit& tr
         return out;
     }
     out = put_text_row(out, event, time);
-    out = put_text(out, transit.at_place ? "  contacte (UT), inaltimea Soarelui:\n "
-                                         : "  contacte (UT):\n ");
+    out = put_text(out, "  contacte (UT):\n ");
     for (const TransitContact& contact : transit_contacts) {
         const JulianDate at = transit.*contact.time;
-        if (std::isnan(at.days)) {
-            continue;
+        if (!std::isnan(at.days)) {
+            out = put_text(out, " ");
+            out = put_text(put_text(out, contact.name), " ");
+            out = put_text(put_clock(out, at), " ");
         }
-        const CivilDateTime ut = civil_instant(seconds_of(at));
-        out = put_text(out, " ");
-        out = put_text(out, contact.name);
-        *out++ = ' ';
-        out =
-            put_time_of_day(out, ut.hour, ut.minute, static_cast<int>(ut.microsecond / 1'000'000));
-        if (transit.at_place) {
-            *out++ = ' ';
-            out = put_fixed(out, transit.sun_altitude[contact.altitude], 0, 1);
-            out = put_text(out, " grd");
+    }
+    out[-1] = '\n';
+    if (!transit.at_place) {
+        return out;
+    }
+    out = put_text(out, "  inaltimea Soarelui (grd):");
+    for (const TransitContact& contact : transit_contacts) {
+        if (!std::isnan((transit.*contact.time).days)) {
+            out = put_text(put_text(out, " "), contact.name);
+            out = put_fixed(put_text(out, " "), transit.sun_altitude[contact.altitude], 0, 1);
+            out = put_text(out, " ");
         }
-        *out++ = ' ';
     }
     out[-1] = '\n';
     return out;
@@ -445,6 +548,66 @@ SpanDays span_days(const AlmanacSpan& span, int offset) {
     return SpanDays{first, std::max(first, almanac_time(last_second, offset).local_day)};
 }
 
+// The transits and occultations seen from the place whose greatest instant
+// lies in the span, in time order: searched in one call each, or, where the
+// precise theory refuses the span, a local day at a time, a refused day
+// without them.
+std::vector<LocalRecord> local_records(const AlmanacInput& input, const AlmanacSpan& span) {
+    std::vector<LocalRecord> records;
+    if (!input.place) {
+        return records;
+    }
+    // --bodies: a transit needs its planet, an occultation the Moon and the
+    // planet; the kinds of the almanac are all searched.
+    const planete::BodyTable<bool>& bodies = input.selection.bodies;
+    const auto search = [&](JulianDate from, JulianDate to) {
+        std::array<planete::Transit, 4> transits{};
+        std::array<planete::Occultation, 16> occultations{};
+        for (JulianDate at = from; at.days < to.days;) {
+            planete::AlmanacChunk chunk{};
+            if (!planete::transits(at, to, input.theory, *input.place, transits, chunk).ok()) {
+                return false;
+            }
+            for (std::size_t k = 0; k < chunk.count; ++k) {
+                if (bodies[transits[k].planet]) {
+                    records.push_back(LocalRecord{true, transits[k], {}});
+                }
+            }
+            at = chunk.resume;
+        }
+        for (JulianDate at = from; at.days < to.days;) {
+            planete::AlmanacChunk chunk{};
+            if (!planete::occultations(at, to, input.theory, *input.place, occultations, chunk)
+                     .ok()) {
+                return false;
+            }
+            for (std::size_t k = 0; k < chunk.count; ++k) {
+                if (bodies[Body::moon] && bodies[occultations[k].planet]) {
+                    records.push_back(LocalRecord{false, {}, occultations[k]});
+                }
+            }
+            at = chunk.resume;
+        }
+        return true;
+    };
+    if (!search(span.start, span.end)) {
+        records.clear();
+        const SpanDays days = span_days(span, input.days.offset_minutes);
+        for (std::int64_t day = days.first; day <= days.last; ++day) {
+            const AlmanacSpan whole = almanac_span(input.days, day - input.days.first, 1);
+            const std::size_t before = records.size();
+            if (!search(JulianDate{std::max(whole.start.days, span.start.days)},
+                        JulianDate{std::min(whole.end.days, span.end.days)})) {
+                records.resize(before);
+            }
+        }
+    }
+    std::stable_sort(
+        records.begin(), records.end(),
+        [](const LocalRecord& a, const LocalRecord& b) { return a.time().days < b.time().days; });
+    return records;
+}
+
 // The span of the task searched again a local day at a time, after the
 // precise theory refused it whole: each day's part of the span is searched
 // apart, and one that is refused too is named.
@@ -486,7 +649,8 @@ void search_day_by_day(const AlmanacInput& input, const AlmanacSpan& span, SinkC
 void compute_almanac_task(const AlmanacInput& input, AlmanacCut cut, const Task& task,
                           BlockOutput& output) {
     const AlmanacTask part = almanac_task(input.days, cut, task.first, task.count);
-    SinkContext context{&input, &output, part.first_day, part.end_day, 0};
+    SinkContext context{
+        &input, &output, part.first_day, part.end_day, 0, local_records(input, part.span), 0};
     const planete::Status status =
         planete::almanac_events(part.span.start, part.span.end, input.selection, input.theory,
                                 planete::AlmanacSink{write_event, &context});
@@ -496,7 +660,8 @@ void compute_almanac_task(const AlmanacInput& input, AlmanacCut cut, const Task&
         search_day_by_day(input, part.span, context);
     }
     if (status.ok() || status.fault == planete::FaultNumber::argument_refused) {
-        (void)days_done(context, part.end_day);
+        (void)(write_local(context, std::numeric_limits<double>::infinity()) &&
+               days_done(context, part.end_day));
         return;
     }
     const SpanDays days = span_days(part.span, input.days.offset_minutes);
@@ -515,5 +680,6 @@ void compute_almanac_task(const AlmanacInput& input, AlmanacCut cut, const Task&
                   static_cast<unsigned>(status.location.step));
     output.note(message);
     output.set_flags(met_fault);
-    (void)days_done(context, part.end_day);
+    (void)(write_local(context, std::numeric_limits<double>::infinity()) &&
+           days_done(context, part.end_day));
 }

@@ -4,12 +4,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "apps/planete-tabel/modes/output_format.hpp"
 #include "apps/planete-tabel/run/block_scheduler.hpp"
 #include "apps/planete-tabel/values/instant.hpp"
 #include <planete/almanac.hpp>
+#include <planete/occultations.hpp>
 #include <planete/transits.hpp>
 
 // The name of an almanac kind: in CSV lowercase ASCII with underscores, in
@@ -73,6 +75,18 @@ char* put_almanac_row(char* out, OutputFormat format, const planete::AlmanacEven
 char* put_transit_row(char* out, OutputFormat format, const planete::Transit& transit,
                       int offset_minutes);
 
+// Writes the row of an occultation seen from a place (kind occultation, the
+// Moon and the planet), at greatest, the least distance of the centres its
+// value. CSV: the disc's first contact in p1_ut, the centre's disappearance
+// in u1_ut, the disc wholly hidden in u2_ut, coming out in u3_ut, the
+// centre's reappearance in u4_ut, the last contact in p4_ut (empty those
+// that do not happen). Text: the event's line, then a line each for the
+// disappearance and the reappearance (the limb, dark or bright, the
+// position angle UP, the planet's and the Sun's altitude, degrees), the
+// disc's contacts I to IV in UT, and the Moon's phase (and a graze said so).
+char* put_occultation_row(char* out, OutputFormat format, const planete::Occultation& occultation,
+                          int offset_minutes);
+
 // What the almanac of a run covers: the local days first to last, both
 // included, as day numbers of <planete/calendar.hpp>.
 struct AlmanacDays {
@@ -99,6 +113,8 @@ struct AlmanacInput {
     planete::AlmanacSelection selection = planete::almanac_everything();
     // --precise, --delta-t: the theory of the places searched.
     planete::TheoryChoice theory;
+    // --location: the place whose transits and occultations the almanac adds.
+    std::optional<planete::ObserverPlace> place;
 };
 
 // Where the borders between the tasks of the almanac fall. The days are

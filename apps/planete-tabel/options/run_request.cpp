@@ -98,17 +98,19 @@ bool no_frame(const GivenOptions& given, UsageError& error) {
     return true;
 }
 
-// The almanac is geocentric: no place, no air, no other mode.
+// The almanac is geocentric: no air, no other mode; a place adds its own
+// transits and occultations (the rest stays geocentric).
 bool almanac_mode(const Options& typed, const GivenOptions& given,
                   const planete::TheoryChoice& theory, Mode& mode, UsageError& error) {
     if (given.has(events)) {
         return refuse(error, given.named(events, almanac), "nu merge cu ",
                       given.named(almanac, almanac), ": sunt doua liste diferite");
     }
-    for (const OptionId other : {location, phases, pressure, temperature, above_horizon}) {
+    for (const OptionId other : {phases, pressure, temperature, above_horizon}) {
         if (given.has(other)) {
             return refuse(error, given.named(other, almanac),
-                          "almanahul este geocentric, fara loc si fara aer");
+                          "almanahul este geocentric, fara aer; un loc ii adauga doar "
+                          "tranzitele si ocultatiile lui");
         }
     }
     if (!no_frame(given, error)) {
@@ -122,6 +124,7 @@ bool almanac_mode(const Options& typed, const GivenOptions& given,
     // both of its bodies (AlmanacSelection).
     input.selection.bodies = typed.bodies.chosen;
     input.theory = theory;
+    input.place = typed.place;
     if (!read_days(almanac, typed, given, input.days.first, input.days.last, error) ||
         !check_sexagesimal(typed, given, false, error)) {
         return false;

@@ -16,6 +16,8 @@ PHASE_DTYPE: np.dtype[np.void]
 EVENT_DTYPE: np.dtype[np.void]
 ALMANAC_KINDS: tuple[str, ...]
 ALMANAC_DTYPE: np.dtype[np.void]
+TRANSIT_DTYPE: np.dtype[np.void]
+OCCULTATION_DTYPE: np.dtype[np.void]
 ALMANAC_PART_DAYS: float
 FIRST_COMPUTABLE_JD: float
 THEORIES: tuple[str, ...]
@@ -102,6 +104,22 @@ def almanac(
     threads: int | None = ...,
     errors: _Errors = ...,
     theory: _Theory = ...,
+    delta_t: float | None = ...,
+) -> np.ndarray[Any, np.dtype[np.void]]: ...
+def transits(
+    start: _Instant,
+    end: _Instant,
+    lat: float | None = ...,
+    lon: float | None = ...,
+    height: float = ...,
+    delta_t: float | None = ...,
+) -> np.ndarray[Any, np.dtype[np.void]]: ...
+def occultations(
+    start: _Instant,
+    end: _Instant,
+    lat: float,
+    lon: float,
+    height: float = ...,
     delta_t: float | None = ...,
 ) -> np.ndarray[Any, np.dtype[np.void]]: ...
 def refraction(

@@ -327,6 +327,7 @@ TEST(Transits, TheAlmanacListsThem) {
         selection.kinds[static_cast<std::size_t>(AlmanacKind::inferior_conjunction)] = true;
         selection.kinds[static_cast<std::size_t>(AlmanacKind::transit)] = true;
         selection.kinds[static_cast<std::size_t>(AlmanacKind::transit_at_place)] = true;
+        selection.kinds[static_cast<std::size_t>(AlmanacKind::occultation)] = true;
         const planete::AlmanacSelection both = selection;
         std::vector<AlmanacEvent> found;
         ASSERT_TRUE(planete::almanac_events({year_2000}, {year_2031}, selection, c.choice,
@@ -336,6 +337,7 @@ TEST(Transits, TheAlmanacListsThem) {
         int conjunctions = 0;
         for (const AlmanacEvent& e : found) {
             EXPECT_NE(e.kind, AlmanacKind::transit_at_place);
+            EXPECT_NE(e.kind, AlmanacKind::occultation);
             if (e.kind == AlmanacKind::transit) {
                 listed.push_back(e);
             }
