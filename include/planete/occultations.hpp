@@ -35,7 +35,7 @@
 // DE431 (tools/accuracy/occultation_reference, its ΔT given as delta_t),
 // at Bucharest, Washington and Sydney over 1990-2029, the same 162
 // occultations were found, none more; the contacts of the discs and
-// greatest within 27 s at worst and 8 s rms, but for the five within 10" of
+// greatest within 27 s at worst and 8 s rms, but for the one within 10" of
 // the limb, whose contacts slide along a short chord (88 s at worst); the
 // Moon's series (19" at worst from DE431) sets the limit (docs/ACCURACY.md,
 // "Occultations of the planets"). Speed: about 0.12 s a year at a place on
