@@ -418,6 +418,20 @@ class Place(unittest.TestCase):
         self.assertEqual(lines[at + 4], "  Luna luminata 0.049, in crestere")
         self.assertTrue(all(len(line) <= 80 for line in lines), lines)
 
+    def test_any_number_of_jobs_and_any_cut_give_the_same_bytes(self):
+        span = ["--almanac", "--from", "2019-06-01", "--to", "2020-06-01", "--location", BUCHAREST,
+                "--utc-offset", "+02:00", "--format", "text"]
+        code, one, err = run([*span, "--jobs", "1"])
+        self.assertEqual((code, err), (0, ""))
+        self.assertIn(" tranzit local ", one)
+        self.assertIn(" ocultatie ", one)
+        for extra in (["--jobs", "4"], ["--jobs", "3", "--test-block=1,1"],
+                      ["--jobs", "8", "--test-block=7,500"]):
+            with self.subTest(extra=extra):
+                code, out, err = run([*span, *extra])
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(out, one)
+
     def test_outside_the_precise_years_the_place_adds_nothing(self):
         days = ["--almanac", "--from", "0900-01-01", "--to", "0900-03-01"]
         geocentric, _ = almanac(days)

@@ -12,7 +12,8 @@ process. The figures are bit for bit those of planete-tabel.
     22.034
 
 Functions: ``julian_day``, ``positions``, ``observe``, ``phases``,
-``day_events``, ``almanac``, ``refraction``, ``columns``, ``to_frame`` (a
+``day_events``, ``almanac``, ``transits``, ``occultations`` (on the precise
+theory), ``refraction``, ``columns``, ``to_frame`` (a
 pandas DataFrame of any result, for any year); ``planete.dask``
 maps them over Dask arrays and dataframes (and the almanac over a long
 span); ``planete.plot.night`` draws a night's sky
