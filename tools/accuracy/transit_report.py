@@ -139,9 +139,10 @@ def library_events(probe, place, dt="nan", start=SPAN[0], end=SPAN[1]):
 
 def stats(values):
     if not values:
-        return "—", "—"
-    return f"{max(abs(v) for v in values):.1f}", \
-        f"{math.sqrt(sum(v * v for v in values) / len(values)):.1f}"
+        return "—", "—", "—"
+    return (f"{max(abs(v) for v in values):.1f}",
+            f"{math.sqrt(sum(v * v for v in values) / len(values)):.1f}",
+            f"{sum(values) / len(values):+.1f}")
 
 
 def occultation_rows(probe, build):
@@ -198,11 +199,11 @@ def occultation_rows(probe, build):
               "uncovered": "disc begins to come out", "last": "last contact (disc)",
               "greatest": "greatest"}
     for key, label in labels.items():
-        mx, rms = stats(offsets[key])
-        rows.append(f"| {label} | {len(offsets[key])} | {mx} | {rms} |")
-    mx, rms = stats(graze_offsets)
+        mx, rms, mean = stats(offsets[key])
+        rows.append(f"| {label} | {len(offsets[key])} | {mx} | {rms} | {mean} |")
+    mx, rms, mean = stats(graze_offsets)
     rows.append(f"| every instant of a graze or near one (within {NEAR_LIMB:g}\" of the limb) | "
-                f"{len(graze_offsets)} | {mx} | {rms} |")
+                f"{len(graze_offsets)} | {mx} | {rms} | {mean} |")
     return rows, one_side, counts + near, seconds / (len(PLACES) * years)
 
 
@@ -240,8 +241,11 @@ def main():
               "are compared with the library given the reference's ΔT of that event. The "
               "contacts are those of the discs (the Moon 1737.4 km, a smooth limb). Library − "
               f"reference, seconds; the events near the limb apart (" + str(counts[3]) + "):", "",
-              "| instant | events | max | rms |", "|---|---:|---:|---:|"]
+              "| instant | events | max | rms | mean |", "|---|---:|---:|---:|---:|"]
     lines += occ_lines
+    lines += ["", "The means: the outer contacts come a little inside the reference's (the first "
+              "later, the last earlier) where the inner ones do not, as if the reference's "
+              "planets' discs were slightly larger than the library's radii."]
     lines += ["", f"Found by one side only: {len(one_side)}."]
     lines += [f"- {x}" for x in one_side]
     lines += ["", "The errors follow the Moon's: Meeus's truncation of ELP-2000/82 is within "
