@@ -1,8 +1,14 @@
 // The almanac between two instants: the Moon's phases, the seasons, the
 // planets' conjunctions, oppositions, elongations, stations and perihelia
-// (of the mean elements, or under the precise theory true), the Moon's perigees, apogees and nodes,
-// the conjunctions in longitude of the Moon with the planets and of the planets with each other,
-// and the eclipses of the Moon.
+// (of the mean elements, or under the precise theory true), the Moon's
+// perigees, apogees and nodes, the conjunctions in longitude of the Moon
+// with the planets and of the planets with each other, and the eclipses of
+// the Moon; and the transits of Mercury and Venus (<planete/transits.hpp>),
+// on the precise theory whatever the choice: at each inferior conjunction
+// of the searched theory within 1° of the Sun, the transit near it (within
+// a day and a half) by transits's steps, with the choice's ΔT under the
+// precise theory and the library's under the program's; none where the
+// precise theory does not compute the instants.
 //
 // Errors: the one model of <planete/ephemeris.hpp>. almanac_events follows
 // the bodies with the routines of compute_instant and reports the first
@@ -121,9 +127,19 @@ enum class AlmanacKind : int {
     true_perihelion,    // the precise theory: a least of the planet's distance from the Sun
                         // (its series' radius at the instant); value: the distance, AU
     true_aphelion,      // a largest; value: the distance, AU
+    // The transits, on the precise theory whatever the choice
+    // (<planete/transits.hpp>); body and other the planet:
+    transit,          // Mercury, Venus across the Sun's disc from the Earth's centre, at
+                      // greatest transit; value: the least distance of the centres, arcseconds
+    transit_at_place, // the same seen from a place: never from almanac_events (it has no
+                      // place), for the lists that add a place's transits to the almanac
+    occultation,      // the Moon hides a planet (other) seen from a place
+                      // (<planete/occultations.hpp>), at the least distance of the
+                      // centres; value: that distance, arcseconds; never from
+                      // almanac_events, as transit_at_place
 };
 
-inline constexpr int almanac_kind_count = static_cast<int>(AlmanacKind::true_aphelion) + 1;
+inline constexpr int almanac_kind_count = static_cast<int>(AlmanacKind::occultation) + 1;
 
 // The kinds by an English identifier, in AlmanacKind order (the Python
 // package's names).
@@ -156,7 +172,10 @@ inline constexpr std::array<const char*, almanac_kind_count> almanac_kind_identi
     "partial_eclipse",
     "total_eclipse",
     "true_perihelion",
-    "true_aphelion"};
+    "true_aphelion",
+    "transit",
+    "transit_at_place",
+    "occultation"};
 
 static_assert(every_name_given(almanac_kind_identifiers), "a name for every AlmanacKind");
 

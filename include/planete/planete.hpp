@@ -8,4 +8,6 @@
 #include <planete/ephemeris.hpp>
 #include <planete/julian_date.hpp>
 #include <planete/observer.hpp>
+#include <planete/occultations.hpp>
 #include <planete/theory.hpp>
+#include <planete/transits.hpp>

@@ -8,6 +8,7 @@
 #include "almanac/almanac_places.hpp"
 #include "almanac/almanac_search.hpp"
 #include "almanac/lunar_eclipse.hpp"
+#include "almanac/transit.hpp"
 #include "common/distances.hpp"
 #include "common/fp_fault.hpp"
 #include "common/root_search.hpp"
@@ -328,6 +329,25 @@ void search_seasons(PartSearch& search) {
     }
 }
 
+// The transit near an inferior conjunction of the part's theory, if there
+// is one, on the precise theory: within a day and a half of the conjunction
+// (the program theory's are within hours of the precise one's), when the
+// precise theory computes it.
+void search_transit(PartSearch& search, PlanetIndex p, double conjunction, double separation) {
+    constexpr double window = 1.5;
+    const TheoryChoice precise = transit_theory(
+        search.samples.choice.theory == Theory::precise ? search.samples.choice : TheoryChoice{});
+    if (!(separation < transit_conjunction_margin) ||
+        !theory_computes(JulianDate{conjunction - window - 1.0},
+                         JulianDate{conjunction + window + 1.0}, precise)) {
+        return;
+    }
+    Transit transit{};
+    if (transit_near(p, conjunction, window, precise, nullptr, transit)) {
+        search.add(AlmanacKind::transit, p, p, transit.greatest.days, transit.least_separation);
+    }
+}
+
 void search_planet(PartSearch& search, PlanetIndex p) {
     const Body body = p;
     const bool inner = p == PlanetIndex::mercury || p == PlanetIndex::venus;
@@ -340,6 +360,9 @@ void search_planet(PartSearch& search, PlanetIndex p) {
                                      ? AlmanacKind::inferior_conjunction
                                      : AlmanacKind::superior_conjunction;
         search.add(kind, body, body, f.jd, separation(planet, places.sun));
+        if (kind == AlmanacKind::inferior_conjunction && search.wanted(AlmanacKind::transit)) {
+            search_transit(search, p, f.jd, separation(planet, places.sun));
+        }
     });
     if (!inner && search.wanted(AlmanacKind::opposition)) {
         const Quantity opposition{Measure::planet_sun, p, p, 180.0};
@@ -452,7 +475,7 @@ constexpr std::array<AlmanacKind, 11> moon_kinds = {
     AlmanacKind::ascending_node,  AlmanacKind::descending_node, AlmanacKind::penumbral_eclipse,
     AlmanacKind::partial_eclipse, AlmanacKind::total_eclipse};
 
-constexpr std::array<AlmanacKind, 12> planet_kinds = {AlmanacKind::conjunction,
+constexpr std::array<AlmanacKind, 13> planet_kinds = {AlmanacKind::conjunction,
                                                       AlmanacKind::inferior_conjunction,
                                                       AlmanacKind::superior_conjunction,
                                                       AlmanacKind::opposition,
@@ -463,7 +486,8 @@ constexpr std::array<AlmanacKind, 12> planet_kinds = {AlmanacKind::conjunction,
                                                       AlmanacKind::perihelion,
                                                       AlmanacKind::aphelion,
                                                       AlmanacKind::true_perihelion,
-                                                      AlmanacKind::true_aphelion};
+                                                      AlmanacKind::true_aphelion,
+                                                      AlmanacKind::transit};
 
 // The events of the part [start, end), which lies within one part of the
 // fixed grid, sorted. Throws FloatingFault.

@@ -38,6 +38,9 @@ enum class FaultRoutine : std::uint16_t {
     altitude_crossings = 0x0603,
     next_day_event = 0x0604,
     almanac_events = 0x0701,
+    // The transits and the occultations.
+    transits = 0x0704,
+    occultations = 0x0705,
     precise_instant = 0x0801,
 };
 

@@ -11,6 +11,8 @@
 //                            library's own): each span's events, then a line
 //                            "end" (or "fault" when the search refused or
 //                            faulted)
+// Every kind but the transits, which the transits' own report measures
+// against DE431 (python3-ephem has no transit search).
 //   almanac_probe kinds      (the kinds' identifiers in order, one a line)
 #include <cstddef>
 #include <cstdio>
@@ -21,6 +23,12 @@
 #include <planete/theory.hpp>
 
 namespace {
+
+planete::AlmanacSelection probe_selection() {
+    planete::AlmanacSelection selection = planete::almanac_everything();
+    selection.kinds[static_cast<std::size_t>(planete::AlmanacKind::transit)] = false;
+    return selection;
+}
 
 bool write_event(void*, const planete::AlmanacEvent& e) {
     std::printf("%s %d %d %.17g %.17g",
@@ -64,8 +72,8 @@ int main(int argc, char** argv) {
                                                                 : planete::Theory::program;
             choice.delta_t = std::strtod(delta_t, nullptr);
             const planete::Status status = planete::almanac_events(
-                planete::JulianDate{start}, planete::JulianDate{end}, planete::almanac_everything(),
-                choice, planete::AlmanacSink{write_event, nullptr});
+                planete::JulianDate{start}, planete::JulianDate{end}, probe_selection(), choice,
+                planete::AlmanacSink{write_event, nullptr});
             std::printf("%s\n", status.ok() ? "end" : "fault");
         }
         return 0;
@@ -79,6 +87,6 @@ int main(int argc, char** argv) {
     const planete::JulianDate start{std::strtod(argv[1], nullptr)};
     const planete::JulianDate end{std::strtod(argv[2], nullptr)};
     const planete::Status status = planete::almanac_events(
-        start, end, planete::almanac_everything(), planete::AlmanacSink{write_event, nullptr});
+        start, end, probe_selection(), planete::AlmanacSink{write_event, nullptr});
     return status.ok() ? 0 : 1;
 }

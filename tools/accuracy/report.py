@@ -257,13 +257,20 @@ def write_report(samples, b, precise_run, precise_bounds, path):
         margin=f"{(TEST_MARGIN - 1) * 100:.0f} %",
         **precise_report.placeholders(precise_run, precise_bounds),
     )
-    # The observer's, the refraction's and the almanacs' sections are written
-    # by observer_report.py, refraction_report.py, almanac_report.py and
-    # precise_almanac_report.py: kept as they are.
+    # The observer's, the refraction's, the almanacs' and the transits'
+    # sections are written by observer_report.py, refraction_report.py,
+    # almanac_report.py, precise_almanac_report.py and transit_report.py:
+    # kept as they are.
     if os.path.exists(path):
         with open(path, encoding="utf-8") as f:
             old = f.read()
-        for part in ("observer accuracy", "refraction", "almanac accuracy", "precise almanac accuracy"):
+        for part in (
+            "observer accuracy",
+            "refraction",
+            "almanac accuracy",
+            "precise almanac accuracy",
+            "transits accuracy",
+        ):
             begin, end = f"<!-- {part}: begin -->", f"<!-- {part}: end -->"
             if begin in old and end in old:
                 text = text.rstrip("\n") + "\n\n" + old[old.index(begin):old.index(end) + len(end)] + "\n"

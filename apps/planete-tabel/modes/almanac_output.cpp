@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "apps/planete-tabel/run/table_writer.hpp"
 #include "apps/planete-tabel/text/body_names.hpp"
@@ -51,6 +52,10 @@ constexpr std::array<AlmanacKindName, planete::almanac_kind_count> kind_names = 
     {"eclipsa_totala_luna", "eclipsa totala"},
     {"periheliu", "periheliu"},
     {"afeliu", "afeliu"},
+    // The transits.
+    {"tranzit", "tranzit"},
+    {"tranzit_local", "tranzit local"},
+    {"ocultatie", "ocultatie"},
 }};
 static_assert(kind_names.back().csv != nullptr, "a name for every AlmanacKind");
 
@@ -64,6 +69,7 @@ constexpr ValueForm degrees{"grd", 2};
 constexpr ValueForm astronomical_units{"ua", 4};
 constexpr ValueForm kilometres{"km", 0};
 constexpr ValueForm magnitude{"mag", 4};
+constexpr ValueForm arcseconds{"arcsec", 0};
 
 // put_fixed, but a value written as zero carries no sign: 0.00 rather than
 // the -0.00 of a declination a hair below zero (the March equinox's). The
@@ -93,6 +99,10 @@ constexpr ValueForm value_form(AlmanacKind kind) {
     case AlmanacKind::partial_eclipse:
     case AlmanacKind::total_eclipse:
         return magnitude;
+    case AlmanacKind::transit:
+    case AlmanacKind::transit_at_place:
+    case AlmanacKind::occultation:
+        return arcseconds;
     default:
         return degrees;
     }
@@ -106,7 +116,7 @@ constexpr bool is_eclipse(AlmanacKind kind) {
 // Whether the event names a second body: the conjunctions of two bodies.
 constexpr bool has_other(const AlmanacEvent& event) {
     return event.kind == AlmanacKind::moon_conjunction ||
-           event.kind == AlmanacKind::planet_conjunction;
+           event.kind == AlmanacKind::planet_conjunction || event.kind == AlmanacKind::occultation;
 }
 
 // A count of seconds since 0h UT of day number 0 as a civil instant.
@@ -151,8 +161,9 @@ constexpr std::array<Contact, 6> contacts = {{
     {"P4", &planete::LunarEclipse::penumbral_end},
 }};
 
-char* put_csv_row(char* out, const AlmanacEvent& event, const AlmanacTime& time,
-                  const AlmanacDays& days) {
+// The fields of a CSV row up to the unit.
+char* put_csv_event(char* out, const AlmanacEvent& event, const AlmanacTime& time,
+                    const AlmanacDays& days) {
     out = put_date(out, time.local_date);
     *out++ = ',';
     out = put_ut(out, time.ut);
@@ -173,17 +184,31 @@ char* put_csv_row(char* out, const AlmanacEvent& event, const AlmanacTime& time,
     out = put_text(out, almanac_kind_name(event.kind).csv);
     out = put_csv_number(out, event.value);
     *out++ = ',';
-    out = put_text(out, almanac_value_unit(event.kind));
+    return put_text(out, almanac_value_unit(event.kind));
+}
+
+// The six contact fields, empty where the instant is NaN.
+char* put_csv_contacts(char* out, const std::array<JulianDate, 6>& instants) {
+    for (const JulianDate at : instants) {
+        *out++ = ',';
+        if (!std::isnan(at.days)) {
+            out = put_ut(out, civil_instant(seconds_of(at)));
+        }
+    }
+    return out;
+}
+
+char* put_csv_row(char* out, const AlmanacEvent& event, const AlmanacTime& time,
+                  const AlmanacDays& days) {
+    out = put_csv_event(out, event, time, days);
     if (is_eclipse(event.kind)) {
         out = put_csv_number(out, event.eclipse.umbral_magnitude);
         out = put_csv_number(out, event.eclipse.penumbral_magnitude);
-        for (const Contact& contact : contacts) {
-            *out++ = ',';
-            const JulianDate at = event.eclipse.*contact.time;
-            if (!std::isnan(at.days)) {
-                out = put_ut(out, civil_instant(seconds_of(at)));
-            }
+        std::array<JulianDate, 6> instants{};
+        for (std::size_t k = 0; k < contacts.size(); ++k) {
+            instants[k] = event.eclipse.*contacts[k].time;
         }
+        out = put_csv_contacts(out, instants);
     } else {
         out = put_text(out, ",,,,,,,,");
     }
@@ -266,14 +291,41 @@ char* put_text_row(char* out, const AlmanacEvent& event, const AlmanacTime& time
     return out;
 }
 
+// The contacts of a transit, in the CSV's columns of the eclipses' contacts
+// (P1, U1, U2, U3, U4, P4): I, II, -, -, III, IV; greatest transit between
+// II and III in text.
+struct TransitContact {
+    const char* name;
+    JulianDate planete::Transit::*time;
+    std::size_t altitude; // its place in Transit::sun_altitude
+};
+constexpr std::array<TransitContact, 5> transit_contacts = {{
+    {"I", &planete::Transit::contact_1, 0},
+    {"II", &planete::Transit::contact_2, 1},
+    {"max", &planete::Transit::greatest, 2},
+    {"III", &planete::Transit::contact_3, 3},
+    {"IV", &planete::Transit::contact_4, 4},
+}};
+
 // Where the sink writes: the task's output and its form, the first day of
 // the task whose rows may still come, and the end of the days it counts.
+// A place's transit or occultation, for the rows that --location adds.
+struct LocalRecord {
+    bool transit; // else an occultation
+    planete::Transit at_place;
+    planete::Occultation occultation;
+    JulianDate time() const { return transit ? at_place.greatest : occultation.greatest; }
+};
+
 struct SinkContext {
     const AlmanacInput* input;
     BlockOutput* output;
     std::int64_t day;
     std::int64_t end_day;
     std::size_t rows; // written of that day
+    // The place's records of the task, in time order, and the next to write.
+    std::vector<LocalRecord> local;
+    std::size_t next_local;
 };
 
 // The days before `day` are done, as far as the task counts them.
@@ -287,19 +339,72 @@ bool days_done(SinkContext& sink, std::int64_t day) {
     return true;
 }
 
-bool write_event(void* context, const AlmanacEvent& event) {
-    auto& sink = *static_cast<SinkContext*>(context);
-    const AlmanacDays& days = sink.input->days;
-    if (!days_done(sink, almanac_time(event.time, days).local_day)) {
+// The contacts of the almanac's transit row: the library's transit of the
+// same planet within two minutes of it, with the theory's ΔT (the one the
+// almanac searched it with). False when there is none (never met).
+bool transit_of(const AlmanacEvent& event, const planete::TheoryChoice& theory,
+                planete::Transit& found) {
+    constexpr double margin = 120.0 / static_cast<double>(seconds_per_day);
+    std::array<planete::Transit, 2> buffer{};
+    planete::AlmanacChunk chunk{};
+    if (!planete::transits(JulianDate{event.time.days - margin},
+                           JulianDate{event.time.days + margin}, theory, buffer, chunk)
+             .ok()) {
         return false;
     }
-    // A day of more rows than its room (none is known) hands its rows over
-    // early; the progress line then counts the day twice.
+    for (std::size_t k = 0; k < chunk.count; ++k) {
+        if (buffer[k].planet == event.body) {
+            found = buffer[k];
+            return true;
+        }
+    }
+    return false;
+}
+
+// Makes room for a row at `time`: the days before its own done, and a day of
+// more rows than its room (none is known) handed over early (the progress
+// line then counts the day twice). False to stop.
+bool row_room(SinkContext& sink, JulianDate time) {
+    if (!days_done(sink, almanac_time(time, sink.input->days).local_day)) {
+        return false;
+    }
     if (sink.rows == almanac_day_rows && !sink.output->instant_done()) {
         return false;
     }
     sink.rows = sink.rows == almanac_day_rows ? 1 : sink.rows + 1;
+    return true;
+}
+
+// The place's records before `time` (those of the same second come after
+// the almanac's events). False to stop.
+bool write_local(SinkContext& sink, double time) {
+    const AlmanacDays& days = sink.input->days;
+    for (; sink.next_local < sink.local.size(); ++sink.next_local) {
+        const LocalRecord& r = sink.local[sink.next_local];
+        if (!(r.time().days < time) || !row_room(sink, r.time())) {
+            return r.time().days >= time;
+        }
+        BlockOutput& output = *sink.output;
+        output.row_written(
+            r.transit
+                ? put_transit_row(output.row_room(), sink.input->format, r.at_place, days)
+                : put_occultation_row(output.row_room(), sink.input->format, r.occultation, days));
+    }
+    return true;
+}
+
+bool write_event(void* context, const AlmanacEvent& event) {
+    auto& sink = *static_cast<SinkContext*>(context);
+    const AlmanacDays& days = sink.input->days;
+    if (!write_local(sink, event.time.days) || !row_room(sink, event.time)) {
+        return false;
+    }
     BlockOutput& output = *sink.output;
+    planete::Transit transit{};
+    if (event.kind == AlmanacKind::transit && transit_of(event, sink.input->theory, transit)) {
+        output.row_written(put_transit_row(output.row_room(), sink.input->format, transit, days));
+        return true;
+    }
     output.row_written(put_almanac_row(output.row_room(), sink.input->format, event, days));
     return true;
 }
@@ -311,6 +416,110 @@ const AlmanacKindName& almanac_kind_name(AlmanacKind kind) {
 }
 
 const char* almanac_value_unit(AlmanacKind kind) { return value_form(kind).unit; }
+
+namespace {
+
+// An instant's UT time of day, or "--:--:--" for NaN.
+char* put_clock(char* out, JulianDate at) {
+    if (std::isnan(at.days)) {
+        return put_text(out, "--:--:--");
+    }
+    const CivilDateTime ut = civil_instant(seconds_of(at));
+    return put_time_of_day(out, ut.hour, ut.minute, static_cast<int>(ut.microsecond / 1'000'000));
+}
+
+// The row of an event whose contacts the caller writes: no eclipse.
+AlmanacEvent plain_event(AlmanacKind kind, Body body, Body other, JulianDate time, double value) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const planete::LunarEclipse none{nan, nan, nan, {nan}, {nan}, {nan}, {nan}, {nan}, {nan}};
+    return AlmanacEvent{kind, body, other, time, value, none};
+}
+
+} // namespace
+
+char* put_occultation_row(char* out, OutputFormat format, const planete::Occultation& o,
+                          const AlmanacDays& days) {
+    const AlmanacEvent event =
+        plain_event(AlmanacKind::occultation, Body::moon, o.planet, o.greatest, o.least_separation);
+    const AlmanacTime time = almanac_time(event.time, days);
+    if (format == OutputFormat::csv) {
+        out = put_text(put_csv_event(out, event, time, days), ",,");
+        out = put_csv_contacts(out, {o.first_contact, o.disappearance, o.hidden, o.uncovered,
+                                     o.reappearance, o.last_contact});
+        *out++ = '\n';
+        return out;
+    }
+    out = put_text_row(out, event, time, days);
+    const JulianDate centre[2] = {o.disappearance, o.reappearance};
+    const char* names[2] = {"  disparitie ", "  reaparitie "};
+    for (std::size_t k = 0; k < 2; ++k) {
+        out = put_text(out, std::isnan(centre[k].days) ? "  la maxim   " : names[k]);
+        out = put_clock(out, std::isnan(centre[k].days) ? o.greatest : centre[k]);
+        out = put_text(out, o.bright_limb[k] ? " luminata   UP " : " intunecata UP ");
+        out = put_fixed(out, o.position_angle[k], 3, 0);
+        out = put_text(out, " planeta ");
+        out = put_fixed(out, o.planet_altitude[k], 5, 1);
+        out = put_text(out, " Soare ");
+        out = put_fixed(out, o.sun_altitude[k], 5, 1);
+        out = put_text(out, " (grd)\n");
+    }
+    out = put_text(out, "  discul (UT):");
+    const std::pair<const char*, JulianDate> disc[4] = {{" I ", o.first_contact},
+                                                        {"  II ", o.hidden},
+                                                        {"  III ", o.uncovered},
+                                                        {"  IV ", o.last_contact}};
+    for (const auto& [name, at] : disc) {
+        if (!std::isnan(at.days)) {
+            out = put_clock(put_text(out, name), at);
+        }
+    }
+    out = put_text(out, "\n  Luna luminata ");
+    out = put_fixed(out, o.moon_illuminated_fraction, 0, 3);
+    out = put_text(out, o.moon_waxing ? ", in crestere" : ", in descrestere");
+    out = put_text(out, o.graze ? "; ocultatie razanta\n" : "\n");
+    return out;
+}
+
+char* put_transit_row(char* out, OutputFormat format, const planete::Transit& transit,
+                      const AlmanacDays& days) {
+    const AlmanacKind kind =
+        transit.at_place ? AlmanacKind::transit_at_place : AlmanacKind::transit;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const AlmanacEvent event = plain_event(kind, transit.planet, transit.planet, transit.greatest,
+                                           transit.least_separation);
+    const AlmanacTime time = almanac_time(event.time, days);
+    if (format == OutputFormat::csv) {
+        out = put_text(put_csv_event(out, event, time, days), ",,");
+        out = put_csv_contacts(out, {transit.contact_1, transit.contact_2, JulianDate{nan},
+                                     JulianDate{nan}, transit.contact_3, transit.contact_4});
+        *out++ = '\n';
+        return out;
+    }
+    out = put_text_row(out, event, time, days);
+    out = put_text(out, "  contacte (UT):\n ");
+    for (const TransitContact& contact : transit_contacts) {
+        const JulianDate at = transit.*contact.time;
+        if (!std::isnan(at.days)) {
+            out = put_text(out, " ");
+            out = put_text(put_text(out, contact.name), " ");
+            out = put_text(put_clock(out, at), " ");
+        }
+    }
+    out[-1] = '\n';
+    if (!transit.at_place) {
+        return out;
+    }
+    out = put_text(out, "  inaltimea Soarelui (grd):");
+    for (const TransitContact& contact : transit_contacts) {
+        if (!std::isnan((transit.*contact.time).days)) {
+            out = put_text(put_text(out, " "), contact.name);
+            out = put_fixed(put_text(out, " "), transit.sun_altitude[contact.altitude], 0, 1);
+            out = put_text(out, " ");
+        }
+    }
+    out[-1] = '\n';
+    return out;
+}
 
 AlmanacTime almanac_time(JulianDate jd, int offset_minutes) {
     return almanac_time(jd, AlmanacDays{0, 0, offset_minutes});
@@ -411,6 +620,66 @@ SpanDays span_days(const AlmanacSpan& span, const AlmanacDays& days) {
     return SpanDays{first, std::max(first, almanac_time(last_second, days).local_day)};
 }
 
+// The transits and occultations seen from the place whose greatest instant
+// lies in the span, in time order: searched in one call each, or, where the
+// precise theory refuses the span, a local day at a time, a refused day
+// without them.
+std::vector<LocalRecord> local_records(const AlmanacInput& input, const AlmanacSpan& span) {
+    std::vector<LocalRecord> records;
+    if (!input.place) {
+        return records;
+    }
+    // --bodies: a transit needs its planet, an occultation the Moon and the
+    // planet; the kinds of the almanac are all searched.
+    const planete::BodyTable<bool>& bodies = input.selection.bodies;
+    const auto search = [&](JulianDate from, JulianDate to) {
+        std::array<planete::Transit, 4> transits{};
+        std::array<planete::Occultation, 16> occultations{};
+        for (JulianDate at = from; at.days < to.days;) {
+            planete::AlmanacChunk chunk{};
+            if (!planete::transits(at, to, input.theory, *input.place, transits, chunk).ok()) {
+                return false;
+            }
+            for (std::size_t k = 0; k < chunk.count; ++k) {
+                if (bodies[transits[k].planet]) {
+                    records.push_back(LocalRecord{true, transits[k], {}});
+                }
+            }
+            at = chunk.resume;
+        }
+        for (JulianDate at = from; at.days < to.days;) {
+            planete::AlmanacChunk chunk{};
+            if (!planete::occultations(at, to, input.theory, *input.place, occultations, chunk)
+                     .ok()) {
+                return false;
+            }
+            for (std::size_t k = 0; k < chunk.count; ++k) {
+                if (bodies[Body::moon] && bodies[occultations[k].planet]) {
+                    records.push_back(LocalRecord{false, {}, occultations[k]});
+                }
+            }
+            at = chunk.resume;
+        }
+        return true;
+    };
+    if (!search(span.start, span.end)) {
+        records.clear();
+        const SpanDays days = span_days(span, input.days);
+        for (std::int64_t day = days.first; day <= days.last; ++day) {
+            const AlmanacSpan whole = almanac_span(input.days, day - input.days.first, 1);
+            const std::size_t before = records.size();
+            if (!search(JulianDate{std::max(whole.start.days, span.start.days)},
+                        JulianDate{std::min(whole.end.days, span.end.days)})) {
+                records.resize(before);
+            }
+        }
+    }
+    std::stable_sort(
+        records.begin(), records.end(),
+        [](const LocalRecord& a, const LocalRecord& b) { return a.time().days < b.time().days; });
+    return records;
+}
+
 // The span of the task searched a local day at a time, where the precise
 // theory refuses some of its days: a day is refused or searched whole, so
 // that a day that two tasks share (a border within it) has one fate in
@@ -467,19 +736,22 @@ bool takes_whole_days(const AlmanacInput& input, const AlmanacSpan& span) {
 void compute_almanac_task(const AlmanacInput& input, AlmanacCut cut, const Task& task,
                           BlockOutput& output) {
     const AlmanacTask part = almanac_task(input.days, cut, task.first, task.count);
-    SinkContext context{&input, &output, part.first_day, part.end_day, 0};
+    SinkContext context{
+        &input, &output, part.first_day, part.end_day, 0, local_records(input, part.span), 0};
     if (!takes_whole_days(input, part.span)) {
         // The one argument refused: the precise theory's days beyond its
         // years (the days are far within the computable ones).
         search_day_by_day(input, part, context);
-        (void)days_done(context, part.end_day);
+        (void)(write_local(context, std::numeric_limits<double>::infinity()) &&
+               days_done(context, part.end_day));
         return;
     }
     const planete::Status status =
         planete::almanac_events(part.span.start, part.span.end, input.selection, input.theory,
                                 planete::AlmanacSink{write_event, &context});
     if (status.ok()) {
-        (void)days_done(context, part.end_day);
+        (void)(write_local(context, std::numeric_limits<double>::infinity()) &&
+               days_done(context, part.end_day));
         return;
     }
     const SpanDays days = span_days(part.span, input.days);
@@ -498,5 +770,6 @@ void compute_almanac_task(const AlmanacInput& input, AlmanacCut cut, const Task&
                   static_cast<unsigned>(status.location.step));
     output.note(message);
     output.set_flags(met_fault);
-    (void)days_done(context, part.end_day);
+    (void)(write_local(context, std::numeric_limits<double>::infinity()) &&
+           days_done(context, part.end_day));
 }

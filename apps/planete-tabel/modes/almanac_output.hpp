@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "apps/planete-tabel/modes/output_format.hpp"
@@ -11,6 +12,8 @@
 #include "apps/planete-tabel/values/instant.hpp"
 #include "apps/planete-tabel/values/time_zone.hpp"
 #include <planete/almanac.hpp>
+#include <planete/occultations.hpp>
+#include <planete/transits.hpp>
 
 // The name of an almanac kind: in CSV lowercase ASCII with underscores, in
 // text the words for a reader (at most almanac_text_kind_width characters).
@@ -80,6 +83,27 @@ struct AlmanacDays {
     bool local_time = false;
 };
 
+// Writes the row of a transit (kind transit, or transit_at_place for one
+// seen from a place), at greatest transit, the least distance of the centres
+// its value. CSV: the contacts I, II, III and IV in the columns p1_ut,
+// u1_ut, u4_ut and p4_ut (the outer contacts in the outer ones), the others
+// empty. Text: the event's line, then the contacts in UT, and at a place
+// the Sun's altitude at each.
+char* put_transit_row(char* out, OutputFormat format, const planete::Transit& transit,
+                      const AlmanacDays& days);
+
+// Writes the row of an occultation seen from a place (kind occultation, the
+// Moon and the planet), at greatest, the least distance of the centres its
+// value. CSV: the disc's first contact in p1_ut, the centre's disappearance
+// in u1_ut, the disc wholly hidden in u2_ut, coming out in u3_ut, the
+// centre's reappearance in u4_ut, the last contact in p4_ut (empty those
+// that do not happen). Text: the event's line, then a line each for the
+// disappearance and the reappearance (the limb, dark or bright, the
+// position angle UP, the planet's and the Sun's altitude, degrees), the
+// disc's contacts I to IV in UT, and the Moon's phase (and a graze said so).
+char* put_occultation_row(char* out, OutputFormat format, const planete::Occultation& occultation,
+                          const AlmanacDays& days);
+
 // The instant jd (UT) in the local time of the days.
 AlmanacTime almanac_time(planete::JulianDate jd, const AlmanacDays& days);
 
@@ -113,6 +137,8 @@ struct AlmanacInput {
     planete::AlmanacSelection selection = planete::almanac_everything();
     // --precise, --delta-t: the theory of the places searched.
     planete::TheoryChoice theory;
+    // --location: the place whose transits and occultations the almanac adds.
+    std::optional<planete::ObserverPlace> place;
 };
 
 // Where the borders between the tasks of the almanac fall. The days are

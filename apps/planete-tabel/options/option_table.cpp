@@ -446,9 +446,9 @@ or
      .takes = nothing,
      .apply = read_almanac,
      .help = "in loc de tabel: almanahul geocentric al zilelor locale de la --from la --to, "
-             "ambele incluse (zile AAAA-LL-ZZ din anii -32767 la 32766, fara --step si fara "
-             "--location): fazele Lunii, anotimpurile, evenimentele planetelor, eclipsele de "
-             "Luna",
+             "ambele incluse (zile AAAA-LL-ZZ din anii -32767 la 32766, fara --step): fazele "
+             "Lunii, anotimpurile, evenimentele planetelor, eclipsele de Luna, tranzitele; cu "
+             "--location adauga tranzitele si ocultatiile vazute din acel loc",
      .manual = R"roff(
 The almanac of the local days from
 .B \-\-from
@@ -460,8 +460,10 @@ of the years \-32767 to 32766, no
 .BR \-\-step )
 instead of the table (see
 .BR "The almanac" ).
-Takes neither instants nor
-.BR \-\-location ,
+With
+.B \-\-location
+it adds the transits and the occultations seen from that place; the rest
+stays geocentric. Takes neither instants nor
 .BR \-\-phases ,
 .BR \-\-pressure ,
 .BR \-\-temperature

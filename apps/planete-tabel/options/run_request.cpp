@@ -158,7 +158,8 @@ bool table_columns(const Options& typed, const GivenOptions& given, ColumnChoice
     return true;
 }
 
-// The almanac is geocentric: no place, no air, no other mode.
+// The almanac is geocentric: no air, no other mode; a place adds its own
+// transits and occultations (the rest stays geocentric).
 bool almanac_mode(const Options& typed, const GivenOptions& given,
                   const planete::TheoryChoice& theory, Mode& mode, UsageError& error) {
     for (const OptionId other : {events, next}) {
@@ -170,10 +171,11 @@ bool almanac_mode(const Options& typed, const GivenOptions& given,
     if (!altitude_with_events(given, error)) {
         return false;
     }
-    for (const OptionId other : {location, phases, pressure, temperature, above_horizon}) {
+    for (const OptionId other : {phases, pressure, temperature, above_horizon}) {
         if (given.has(other)) {
             return refuse(error, given.named(other, almanac),
-                          "almanahul este geocentric, fara loc si fara aer");
+                          "almanahul este geocentric, fara aer; un loc ii adauga doar "
+                          "tranzitele si ocultatiile lui");
         }
     }
     if (!no_frame(given, error) || !no_columns(given, almanac, error)) {
@@ -189,6 +191,7 @@ bool almanac_mode(const Options& typed, const GivenOptions& given,
     // both of its bodies (AlmanacSelection).
     input.selection.bodies = typed.bodies.chosen;
     input.theory = theory;
+    input.place = typed.place;
     if (!read_days(almanac, typed, given, input.days.first, input.days.last, error) ||
         !check_sexagesimal(typed, given, false, error)) {
         return false;

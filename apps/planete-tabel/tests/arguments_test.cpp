@@ -83,8 +83,11 @@ std::string summary(const RunRequest& request) {
             std::to_string(settings.task_instants) + "," + std::to_string(settings.block_bytes));
     }
     const std::optional<ObserverOptions> observer =
-        table ? table->columns.observer
-              : (events ? std::optional<ObserverOptions>(events->observer) : std::nullopt);
+        table                       ? table->columns.observer
+        : events                    ? std::optional<ObserverOptions>(events->observer)
+        : almanac && almanac->place ? std::optional<ObserverOptions>(ObserverOptions{
+                                          *almanac->place, planete::standard_atmosphere})
+                                    : std::nullopt;
     if (observer) {
         add("place", number_text(observer->place.latitude) + "," +
                          number_text(observer->place.longitude) + "," +
@@ -226,6 +229,8 @@ const AcceptedCase accepted_cases[] = {
     {{"--evenimente", "--location", "45,23", "--pressure", "900", DAYS},
      DAYS_ASKED " place=45,23,0 events=yes pressure=900"},
     {{"--almanac", DAYS}, DAYS_ASKED " almanac=yes"},
+    {{"--almanac", DAYS, "--location", "44.43,26.1,80"},
+     DAYS_ASKED " place=44.43,26.1,80 almanac=yes"},
     {{"--almanah", DAYS, "--fus", "-14:00", "--jobs", "3"},
      DAYS_ASKED " jobs=3 almanac=yes offset=-840"},
     // The theory: the precise one, with the library's ΔT or the user's, in
@@ -423,7 +428,7 @@ const RefusedCase refused_cases[] = {
     {{"--sexagesimal", "JD1"}, "--sexagesimal", "merge doar cu --format text, in tabel"},
     {{"--almanac", DAYS, "--above-horizon"},
      "--above-horizon",
-     "almanahul este geocentric, fara loc si fara aer"},
+     "almanahul este geocentric, fara aer; un loc ii adauga doar tranzitele si ocultatiile lui"},
     {{"--almanac", DAYS, "--format", "text", "--sexagesimal"},
      "--sexagesimal",
      "merge doar cu --format text, in tabel"},
@@ -472,12 +477,9 @@ const RefusedCase refused_cases[] = {
      "--from",
      "cu --events anii sunt intre -32767 si 32766"},
     {{"--almanac=da", DAYS}, "--almanac=da", "optiunea nu primeste valoare"},
-    {{"--almanac", DAYS, "--location", "0,0"},
-     "--location",
-     "almanahul este geocentric, fara loc si fara aer"},
     {{"--almanah", DAYS, "--presiune", "900"},
      "--presiune",
-     "almanahul este geocentric, fara loc si fara aer"},
+     "almanahul este geocentric, fara aer; un loc ii adauga doar tranzitele si ocultatiile lui"},
     {{"--almanac", DAYS, "--evenimente"},
      "--evenimente",
      "nu merge cu --almanac: sunt doua liste diferite"},

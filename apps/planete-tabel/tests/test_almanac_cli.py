@@ -39,6 +39,7 @@ UNITS = {
     "nod_ascendent": "grd", "nod_descendent": "grd", "conjunctie_luna": "grd",
     "conjunctie_planete": "grd", "eclipsa_penumbrala_luna": "mag",
     "eclipsa_partiala_luna": "mag", "eclipsa_totala_luna": "mag",
+    "tranzit": "arcsec", "tranzit_local": "arcsec", "ocultatie": "arcsec",
 }
 YEAR_2027 = ["--almanac", "--from", "2027-01-01", "--to", "2027-12-31"]
 
@@ -298,6 +299,37 @@ class KnownEvents(unittest.TestCase):
         self.assertLess(float(penumbral["magnitudine_umbrala"]), 0.0)
         self.assertEqual(penumbral["valoare"], penumbral["magnitudine_penumbrala"])
 
+    def test_the_transit_of_mercury_of_2019_11_11_against_de431(self):
+        # tools/accuracy/transit_reference, the line "1 2458799.14": the
+        # contacts from DE431's places (ΔT 69.349910 s) with the same discs:
+        # I 12:35:27.0, II 12:37:08.4, greatest 15:19:47.9, III 18:02:32.8,
+        # IV 18:04:14.2 UT, least distance 75.94". Within 10 s, as the
+        # program's theory and as the precise one with that ΔT: the
+        # transits are the precise theory's either way.
+        reference = {"p1_ut": "12:35:27.0", "u1_ut": "12:37:08.4", "u4_ut": "18:02:32.8",
+                     "p4_ut": "18:04:14.2", "ut": "15:19:47.9"}
+        day = ["--almanac", "--from", "2019-11-11", "--to", "2019-11-11"]
+        for extra in ([], ["--precise", "--delta-t", "69.34991"]):
+            with self.subTest(extra=extra):
+                rows, _ = almanac(day + extra)
+                transit = find(rows, "tranzit", "mercur")
+                self.assertEqual((transit["corp"], transit["corp2"], transit["unitate"]),
+                                 ("mercur", "", "arcsec"))
+                self.assertAlmostEqual(float(transit["valoare"]), 75.94, delta=0.5)
+                self.assertEqual(transit["u2_ut"] + transit["u3_ut"], "")
+                for column, clock in reference.items():
+                    h, m, s = (float(x) for x in clock.split(":"))
+                    at = ut_seconds(transit[column]) - ut_seconds("2019-11-11T00:00:00")
+                    self.assertLessEqual(abs(at - (h * 3600 + m * 60 + s)), 10.0, column)
+        code, out, err = run(day + ["--format", "text"])
+        self.assertEqual((code, err), (0, ""))
+        lines = out.splitlines()
+        at = next(k for k, line in enumerate(lines) if " tranzit " in line)
+        self.assertRegex(lines[at], r"^2019-11-11 15:19:4\d 15:19:4\d  MERCUR +tranzit +76 arcsec$")
+        self.assertEqual(lines[at + 1], "  contacte (UT):")
+        self.assertRegex(lines[at + 2], r"^  I 12:35:\d\d  II 12:37:\d\d  max 15:19:\d\d  "
+                                        r"III 18:02:\d\d  IV 18:04:\d\d$")
+
     def test_a_span_without_an_event_has_only_the_header(self):
         # 2022-11-02 holds no event of the almanac in these figures (between
         # the Moon's conjunction with Saturn on the 1st and with Neptune on
@@ -318,8 +350,7 @@ REFUSED = [
     (["--almanac", "--from", "32766-12-01", "--to", "32767-01-01"], "--to"),
     (["--almanac", *DAYS, "--step", "1d"], "--step"),
     (["--almanac", *DAYS, "2027-01-05"], "--almanac"),
-    (["--almanac", *DAYS, "--loc", "46.77,23.59"], "--loc"),
-    (["--almanac", *DAYS, "--location", "46.77,23.59"], "--location"),
+    (["--almanac", *DAYS, "--loc", "46.77,23.59", "--pressure", "900"], "--pressure"),
     (["--almanac", *DAYS, "--phases"], "--phases"),
     (["--almanac", *DAYS, "--temperature", "5"], "--temperature"),
     (["--almanac", *DAYS, "--faze"], "--faze"),
@@ -329,6 +360,91 @@ REFUSED = [
     (["--almanac", *DAYS, "--almanah"], "--almanah"),
     (["--almanac=1", *DAYS], "--almanac=1"),
 ]
+
+
+def clock_seconds(ut, day):
+    """Seconds of a UT date-time since 0h UT of the date `day`."""
+    return ut_seconds(ut) - ut_seconds(day + "T00:00:00")
+
+
+def reference_seconds(jd, day):
+    """Seconds of a Julian date of UT since 0h UT of the date `day`."""
+    y, m, d = (int(x) for x in day.split("-"))
+    return (jd - 2451544.5) * 86400.0 - (ut_seconds(day + "T00:00:00") - ut_seconds("2000-01-01T00:00:00"))
+
+
+BUCHAREST = "44.43,26.10,80"
+
+
+class Place(unittest.TestCase):
+    """With --location the almanac adds the place's transits and occultations
+    (always on the precise theory) and leaves every other row as it was."""
+
+    def test_the_place_adds_its_rows_and_keeps_the_others(self):
+        days = ["--almanac", "--from", "2004-05-20", "--to", "2004-06-10"]
+        geocentric, _ = almanac(days)
+        local, _ = almanac(days + ["--location", BUCHAREST])
+        added = [r for r in local if r["eveniment"] in ("tranzit_local", "ocultatie")]
+        self.assertEqual([r for r in local if r not in added], geocentric)
+        self.assertEqual([(r["eveniment"], r["corp"], r["corp2"]) for r in added],
+                         [("ocultatie", "luna", "venus"), ("tranzit_local", "venus", "")])
+        # tools/accuracy/occultation_reference 2451544.5 2462502.5 44.43 26.10 80
+        # (swe_lun_occult_when_loc, DE431): Venus, greatest 2453147.01443904,
+        # the disc's contacts 2453146.98390406, .98571079, 2453147.04309081,
+        # .04488964 (JD UT); within 45 s with the library's own ΔT.
+        occultation = added[0]
+        for column, jd in (("p1_ut", 2453146.98390406), ("u2_ut", 2453146.98571079),
+                           ("u3_ut", 2453147.04309081), ("p4_ut", 2453147.04488964),
+                           ("ut", 2453147.01443904)):
+            off = ut_seconds(occultation[column]) - ((jd - 2451544.5) * 86400.0)
+            self.assertLessEqual(abs(off), 45.0, column)
+        # The centre between the disc's contacts.
+        times = [ut_seconds(occultation[c]) for c in CONTACTS]
+        self.assertEqual(times, sorted(times))
+        # tools/accuracy/transit_reference, the line "2 2453164.85 44.43 26.10 80":
+        # I 2453164.72208098, II .73559347, III .96086953, IV .97418824.
+        transit = added[1]
+        for column, jd in (("p1_ut", 2453164.72208098), ("u1_ut", 2453164.73559347),
+                           ("u4_ut", 2453164.96086953), ("p4_ut", 2453164.97418824)):
+            off = ut_seconds(transit[column]) - ((jd - 2451544.5) * 86400.0)
+            self.assertLessEqual(abs(off), 10.0, column)
+
+    def test_text_says_the_limb_the_altitudes_and_the_phase(self):
+        code, out, err = run(["--almanac", "--from", "2004-05-21", "--to", "2004-05-21",
+                              "--location", BUCHAREST, "--format", "text"])
+        self.assertEqual((code, err), (0, ""))
+        lines = out.splitlines()
+        at = next(k for k, line in enumerate(lines) if " ocultatie " in line)
+        self.assertRegex(lines[at], r"^2004-05-21 12:2\d:\d\d 12:2\d:\d\d  LUNA-VENUS +ocultatie")
+        # A waxing crescent: the planet goes behind the dark limb and comes out
+        # at the bright one, in daylight.
+        self.assertRegex(lines[at + 1], r"^  disparitie 11:3\d:\d\d intunecata UP +\d+ planeta +\d+\.\d "
+                                        r"Soare +\d+\.\d \(grd\)$")
+        self.assertRegex(lines[at + 2], r"^  reaparitie 13:0\d:\d\d luminata   UP +\d+ planeta")
+        self.assertRegex(lines[at + 3], r"^  discul \(UT\): I 11:3\d:\d\d  II 11:\d\d:\d\d  "
+                                        r"III 13:0\d:\d\d  IV 13:0\d:\d\d$")
+        self.assertEqual(lines[at + 4], "  Luna luminata 0.049, in crestere")
+        self.assertTrue(all(len(line) <= 80 for line in lines), lines)
+
+    def test_any_number_of_jobs_and_any_cut_give_the_same_bytes(self):
+        span = ["--almanac", "--from", "2019-06-01", "--to", "2020-06-01", "--location", BUCHAREST,
+                "--utc-offset", "+02:00", "--format", "text"]
+        code, one, err = run([*span, "--jobs", "1"])
+        self.assertEqual((code, err), (0, ""))
+        self.assertIn(" tranzit local ", one)
+        self.assertIn(" ocultatie ", one)
+        for extra in (["--jobs", "4"], ["--jobs", "3", "--test-block=1,1"],
+                      ["--jobs", "8", "--test-block=7,500"]):
+            with self.subTest(extra=extra):
+                code, out, err = run([*span, *extra])
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(out, one)
+
+    def test_outside_the_precise_years_the_place_adds_nothing(self):
+        days = ["--almanac", "--from", "0900-01-01", "--to", "0900-03-01"]
+        geocentric, _ = almanac(days)
+        local, _ = almanac(days + ["--location", BUCHAREST])
+        self.assertEqual(local, geocentric)
 
 
 class Refusals(unittest.TestCase):

@@ -13,7 +13,8 @@ process. The figures are bit for bit those of planete-tabel.
 
 Functions: ``julian_day``, ``positions``, ``observe``, ``phases``,
 ``day_events`` (with ``altitudes=``, any altitude's crossings),
-``next_event``, ``almanac``, ``refraction``, ``columns``, ``to_frame`` (a
+``next_event``, ``almanac``, ``transits``, ``occultations`` (on the precise
+theory), ``refraction``, ``columns``, ``to_frame`` (a
 pandas DataFrame of any result, for any year); ``planete.dask``
 maps them over Dask arrays and dataframes (and the almanac over a long
 span); ``planete.plot.night`` draws a night's sky

@@ -22,6 +22,8 @@ NEXT_EVENT_DTYPE: np.dtype[np.void]
 NEXT_EVENT_SEARCH_DAYS: int
 ALMANAC_KINDS: tuple[str, ...]
 ALMANAC_DTYPE: np.dtype[np.void]
+TRANSIT_DTYPE: np.dtype[np.void]
+OCCULTATION_DTYPE: np.dtype[np.void]
 ALMANAC_PART_DAYS: float
 FIRST_COMPUTABLE_JD: float
 THEORIES: tuple[str, ...]
@@ -127,6 +129,22 @@ def almanac(
     threads: int | None = ...,
     errors: _Errors = ...,
     theory: _Theory = ...,
+    delta_t: float | None = ...,
+) -> np.ndarray[Any, np.dtype[np.void]]: ...
+def transits(
+    start: _Instant,
+    end: _Instant,
+    lat: float | None = ...,
+    lon: float | None = ...,
+    height: float = ...,
+    delta_t: float | None = ...,
+) -> np.ndarray[Any, np.dtype[np.void]]: ...
+def occultations(
+    start: _Instant,
+    end: _Instant,
+    lat: float,
+    lon: float,
+    height: float = ...,
     delta_t: float | None = ...,
 ) -> np.ndarray[Any, np.dtype[np.void]]: ...
 def refraction(

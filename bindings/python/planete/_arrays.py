@@ -72,6 +72,10 @@ __all__ = [
     "day_events",
     "next_event",
     "almanac",
+    "TRANSIT_DTYPE",
+    "OCCULTATION_DTYPE",
+    "transits",
+    "occultations",
     "refraction",
     "delta_t",
     "columns",
@@ -1388,7 +1392,12 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
       longitudes; value the angle between them, degrees;
     - penumbral_eclipse, partial_eclipse, total_eclipse of the Moon, at
       greatest eclipse: value the penumbral magnitude (penumbral) or the
-      umbral magnitude (partial, total).
+      umbral magnitude (partial, total);
+    - transit: Mercury or Venus across the Sun's disc seen from the Earth's
+      centre, at greatest transit, always on the precise theory; value the
+      least distance of the centres, arcseconds (its contacts:
+      ``transits``); transit_at_place and occultation are never the
+      almanac's (``transits`` with a place and ``occultations`` give those).
 
     For the eclipses also ``umbral_magnitude`` (negative for a penumbral
     eclipse), ``penumbral_magnitude``, ``gamma_degrees`` (the Moon's centre
@@ -1484,6 +1493,149 @@ def _whole_seconds(jd):
     known = ~_np.isnan(jd)
     seconds[known] = _np.round((jd[known] - float(_FIRST_DAY_NUMBER_1970) + 0.5) * 86_400.0).astype(_np.int64)
     return seconds.view("M8[s]")
+
+
+#: ``transits``: one row per transit of Mercury or Venus.
+TRANSIT_DTYPE = _np.dtype(
+    [
+        ("planet", "U7"),
+        ("at_place", "?"),
+        ("greatest_ut", "M8[s]"),
+        ("contact_1_jd", "f8"),
+        ("contact_2_jd", "f8"),
+        ("greatest_jd", "f8"),
+        ("contact_3_jd", "f8"),
+        ("contact_4_jd", "f8"),
+        ("least_separation_arcsec", "f8"),
+        ("sun_semidiameter_arcsec", "f8"),
+        ("planet_semidiameter_arcsec", "f8"),
+        ("sun_altitude_degrees", "f8", (5,)),
+    ]
+)
+
+#: ``occultations``: one row per occultation of a planet by the Moon.
+OCCULTATION_DTYPE = _np.dtype(
+    [
+        ("planet", "U7"),
+        ("greatest_ut", "M8[s]"),
+        ("first_contact_jd", "f8"),
+        ("disappearance_jd", "f8"),
+        ("hidden_jd", "f8"),
+        ("greatest_jd", "f8"),
+        ("uncovered_jd", "f8"),
+        ("reappearance_jd", "f8"),
+        ("last_contact_jd", "f8"),
+        ("least_separation_arcsec", "f8"),
+        ("moon_semidiameter_arcsec", "f8"),
+        ("planet_semidiameter_arcsec", "f8"),
+        ("graze", "?"),
+        ("position_angle_degrees", "f8", (2,)),
+        ("bright_limb", "?", (2,)),
+        ("planet_altitude_degrees", "f8", (2,)),
+        ("sun_altitude_degrees", "f8", (2,)),
+        ("moon_illuminated_fraction", "f8"),
+        ("moon_waxing", "?"),
+    ]
+)
+
+# The search of the transits and the occultations samples five days beyond
+# its span (the library's 0704:0001 and 0705:0001).
+_LOCAL_MARGIN = 5.0
+
+
+def _local_span(start, end, delta_t):
+    """(first, last, Delta T) of a search of transits or occultations, always
+    on the precise theory: the span within its years, delta_t None (the
+    library's) or a finite number of seconds."""
+    first = _span_end("start", start)
+    last = _span_end("end", end)
+    if last < first:
+        raise ValueError(f"end {last!r} is before start {first!r}: the span [start, end) is reversed")
+    _, seconds, _ = _theory("precise", delta_t)
+    if not (PRECISE_FIRST_JD + _LOCAL_MARGIN + 1.0 <= first and last <= PRECISE_LAST_JD - _LOCAL_MARGIN - 1.0):
+        raise ValueError(
+            f"the span [{first!r}, {last!r}): outside the precise theory's years (JD "
+            f"{PRECISE_FIRST_JD!r} to {PRECISE_LAST_JD!r}, the years 1000 to 3000; the search samples "
+            "five days beyond the span)"
+        )
+    return first, last, seconds
+
+
+def _ut_seconds(jd):
+    return _np.round((jd - 2440587.5) * 86400.0).astype("M8[s]")
+
+
+def transits(start, end, lat=None, lon=None, height=0.0, delta_t=None):
+    """The transits of Mercury and Venus across the Sun whose greatest instant
+    lies in [start, end), in time order, always on the precise theory.
+
+    start, end: instants of universal time, Julian dates or datetime64, within
+    the precise theory's years (1000 to 3000). lat, lon (degrees, north and
+    east positive) and height (metres): the place; without them the transits
+    are seen from the Earth's centre. delta_t: seconds, or None for the
+    library's Delta T.
+
+    Returns a structured array of ``TRANSIT_DTYPE``: the planet, whether seen
+    from a place, greatest transit as datetime64[s], the contacts I (the
+    planet's disc touches the Sun's from outside), II (wholly on it), III,
+    IV and greatest as Julian dates of UT to the second (NaN for II and III
+    of a grazing transit), the least distance of the centres and the two
+    semidiameters in arcseconds (the Sun 959.63" at 1 AU, Mercury 2440.53
+    km, Venus 6051.8 km), and at a place the Sun's geometric altitude at I,
+    II, greatest, III and IV (NaN from the Earth's centre).
+    """
+    first, last, seconds = _local_span(start, end, delta_t)
+    place = None
+    if lat is not None or lon is not None:
+        if lat is None or lon is None:
+            raise ValueError("lat and lon go together: give both for a place, or neither")
+        place = [float(_np.asarray(a).reshape(-1)[0]) for a in _checked_place((lat, lon, height, _PRESSURE, _TEMPERATURE))[:3]]
+        for name, value in zip(("lat", "lon", "height"), (lat, lon, height)):
+            if _np.ndim(value) != 0:
+                raise ValueError(f"{name}: one number expected, got an array of shape {_np.shape(value)}")
+    records = _planete.transits(first, last, seconds, place)
+    out = _np.empty(len(records), dtype=TRANSIT_DTYPE)
+    for k, r in enumerate(records):
+        out[k] = (BODIES[r[0]], r[1], _ut_seconds(r[4]), *r[2:7], *r[7:10], r[10])
+    return out
+
+
+def occultations(start, end, lat, lon, height=0.0, delta_t=None):
+    """The occultations of the planets by the Moon seen from a place whose
+    greatest instant lies in [start, end), in time order, always on the
+    precise theory.
+
+    start, end: instants of universal time, Julian dates or datetime64, within
+    the precise theory's years (1000 to 3000); lat, lon (degrees, north and
+    east positive), height (metres): the place; delta_t: seconds, or None for
+    the library's Delta T. An occultation is listed when the Moon's upper
+    limb is above the horizon at the first contact, at greatest or at the
+    last contact (in daylight too).
+
+    Returns a structured array of ``OCCULTATION_DTYPE``: the planet, greatest
+    as datetime64[s]; as Julian dates of UT to the second the first contact
+    of the planet's disc with the Moon's limb, the disappearance of its
+    centre, the disc wholly hidden, greatest, the disc coming out, the
+    reappearance of the centre and the last contact (NaN for those that do
+    not happen: a graze has no inner contacts, nor the centre's when the
+    centre stays out); the least distance of the centres and the two
+    semidiameters, arcseconds (the Moon 1737.4 km); ``graze`` (the disc
+    never wholly hidden); at the disappearance and the reappearance [0, 1]
+    the position angle of the point of the limb (from the north through the
+    east), whether that limb is the bright one, the planet's and the Sun's
+    geometric altitude; the Moon's illuminated fraction and whether it is
+    waxing, at greatest.
+    """
+    first, last, seconds = _local_span(start, end, delta_t)
+    for name, value in (("lat", lat), ("lon", lon), ("height", height)):
+        if _np.ndim(value) != 0:
+            raise ValueError(f"{name}: one number expected, got an array of shape {_np.shape(value)}")
+    place = [float(_np.asarray(a).reshape(-1)[0]) for a in _checked_place((lat, lon, height, _PRESSURE, _TEMPERATURE))[:3]]
+    records = _planete.occultations(first, last, seconds, place)
+    out = _np.empty(len(records), dtype=OCCULTATION_DTYPE)
+    for k, r in enumerate(records):
+        out[k] = (BODIES[r[0]], _ut_seconds(r[4]), *r[1:12], *r[12:18])
+    return out
 
 
 def refraction(altitude, pressure=_PRESSURE, temperature=_TEMPERATURE):

@@ -14,6 +14,8 @@
 #include <iterator>
 #include <limits>
 #include <new>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -686,6 +688,77 @@ py::array almanac(double start, double end, const std::vector<bool>& kinds,
     return out;
 }
 
+// The records of a search in the buffer-and-resume form, the whole span,
+// each turned into a tuple. The package has checked the arguments: a
+// refusal is an internal error.
+template <class Record, class Search, class Tuple>
+py::list all_records(double start, double end, Search search, Tuple tuple) {
+    std::array<Record, 32> buffer{};
+    py::list out;
+    planete::JulianDate from{start};
+    for (;;) {
+        planete::AlmanacChunk chunk{};
+        if (!search(from, planete::JulianDate{end}, std::span<Record>(buffer), chunk).ok()) {
+            throw py::value_error("internal: a span or a place the search does not take");
+        }
+        for (std::size_t k = 0; k < chunk.count; ++k) {
+            out.append(tuple(buffer[k]));
+        }
+        if (chunk.complete) {
+            return out;
+        }
+        from = chunk.resume;
+    }
+}
+
+// transits: (planet, at_place, I, II, greatest, III, IV, least, the Sun's and
+// the planet's semidiameter, the Sun's five altitudes) per transit; place
+// (latitude, longitude, height) or None.
+py::list transit_records(double start, double end, double delta_t,
+                         const std::optional<std::array<double, 3>>& place) {
+    const planete::TheoryChoice choice{planete::Theory::precise, delta_t};
+    const auto search = [&](planete::JulianDate from, planete::JulianDate to,
+                            std::span<planete::Transit> buffer, planete::AlmanacChunk& chunk) {
+        if (place) {
+            const planete::ObserverPlace at{(*place)[0], (*place)[1], (*place)[2]};
+            return planete::transits(from, to, choice, at, buffer, chunk);
+        }
+        return planete::transits(from, to, choice, buffer, chunk);
+    };
+    return all_records<planete::Transit>(start, end, search, [](const planete::Transit& t) {
+        const auto& a = t.sun_altitude;
+        return py::make_tuple(index_of(t.planet), t.at_place, t.contact_1.days, t.contact_2.days,
+                              t.greatest.days, t.contact_3.days, t.contact_4.days,
+                              t.least_separation, t.sun_semidiameter, t.planet_semidiameter,
+                              py::make_tuple(a[0], a[1], a[2], a[3], a[4]));
+    });
+}
+
+// occultations: (planet, first, disappearance, hidden, greatest, uncovered,
+// reappearance, last, least, the Moon's and the planet's semidiameter,
+// graze, the position angles, bright limbs, planet's and Sun's altitudes (two
+// each), illuminated fraction, waxing) per occultation.
+py::list occultation_records(double start, double end, double delta_t,
+                             const std::array<double, 3>& place) {
+    const planete::TheoryChoice choice{planete::Theory::precise, delta_t};
+    const planete::ObserverPlace at{place[0], place[1], place[2]};
+    const auto search = [&](planete::JulianDate from, planete::JulianDate to,
+                            std::span<planete::Occultation> buffer, planete::AlmanacChunk& chunk) {
+        return planete::occultations(from, to, choice, at, buffer, chunk);
+    };
+    return all_records<planete::Occultation>(start, end, search, [](const planete::Occultation& o) {
+        return py::make_tuple(index_of(o.planet), o.first_contact.days, o.disappearance.days,
+                              o.hidden.days, o.greatest.days, o.uncovered.days, o.reappearance.days,
+                              o.last_contact.days, o.least_separation, o.moon_semidiameter,
+                              o.planet_semidiameter, o.graze,
+                              py::make_tuple(o.position_angle[0], o.position_angle[1]),
+                              py::make_tuple(o.bright_limb[0], o.bright_limb[1]),
+                              py::make_tuple(o.planet_altitude[0], o.planet_altitude[1]),
+                              py::make_tuple(o.sun_altitude[0], o.sun_altitude[1]),
+                              o.moon_illuminated_fraction, o.moon_waxing);
+    });
+}
+
 // Julian dates of civil dates and times, as planete-tabel takes them, each
 // checked by the library's calendar. Returns (index, the DateCheck code) of
 // the first element refused, or (-1, 0).
@@ -897,4 +970,8 @@ PYBIND11_MODULE(_planete, m) {
     m.def("almanac", &almanac, py::arg("start"), py::arg("end"), py::arg("kinds"),
           py::arg("bodies"), py::arg("threads"), py::arg("make_rows"), py::arg("theory") = 0,
           py::arg("delta_t") = planete_python::nan);
+    m.def("transits", &transit_records, py::arg("start"), py::arg("end"), py::arg("delta_t"),
+          py::arg("place"));
+    m.def("occultations", &occultation_records, py::arg("start"), py::arg("end"),
+          py::arg("delta_t"), py::arg("place"));
 }

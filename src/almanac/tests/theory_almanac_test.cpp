@@ -280,9 +280,16 @@ TEST(TheoryAlmanac, PreciseKindsAndEclipses) {
     for (const AlmanacKind kind : {AlmanacKind::true_perihelion, AlmanacKind::true_aphelion}) {
         EXPECT_EQ(count(program, kind), 0);
     }
+    // A place's transits and occultations are never the almanac's (it has
+    // no place).
+    for (const AlmanacKind kind : {AlmanacKind::transit_at_place, AlmanacKind::occultation}) {
+        EXPECT_EQ(count(program, kind), 0);
+        EXPECT_EQ(count(theory, kind), 0);
+    }
     for (std::size_t k = 0; k < planete::almanac_kind_identifiers.size(); ++k) {
         const auto kind = static_cast<AlmanacKind>(k);
-        if (kind != AlmanacKind::perihelion && kind != AlmanacKind::aphelion) {
+        if (kind != AlmanacKind::perihelion && kind != AlmanacKind::aphelion &&
+            kind != AlmanacKind::transit_at_place && kind != AlmanacKind::occultation) {
             EXPECT_GT(count(theory, kind), 0) << planete::almanac_kind_identifiers[k];
         }
     }
