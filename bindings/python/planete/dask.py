@@ -131,13 +131,16 @@ def day_events(
     errors="mark",
     theory="program",
     delta_t=None,
+    altitudes=None,
 ):
     """``planete.day_events`` over a Dask array of days: a Dask DataFrame of
     the events, one partition per chunk of days, in the order of the days,
     each ``planete.to_frame`` of that chunk's rows (``day`` period[D],
-    ``ut`` and ``local_time`` period[S]: any year of the library)."""
+    ``ut`` and ``local_time`` period[S]: any year of the library); with
+    ``altitudes`` the levels' rows too, and their ``level_degrees``."""
 
     _arrays._theory(theory, delta_t)
+    levels = None if altitudes is None else _arrays._altitude_levels(altitudes)
 
     def chunk(block):
         return _to_frame(
@@ -153,12 +156,14 @@ def day_events(
                 errors=errors,
                 theory=theory,
                 delta_t=delta_t,
+                altitudes=levels,
             )
         )
 
     blocks = _da.asarray(days).reshape(-1).to_delayed().reshape(-1)
     parts = [_delayed(chunk)(b) for b in blocks]
-    return _dd.from_delayed(parts, meta=_frame_meta(_arrays.EVENT_DTYPE))
+    dtype = _arrays.EVENT_DTYPE if levels is None else _arrays.ALTITUDE_EVENT_DTYPE
+    return _dd.from_delayed(parts, meta=_frame_meta(dtype))
 
 
 def almanac(

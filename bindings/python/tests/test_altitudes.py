@@ -187,3 +187,14 @@ def test_refusals():
     marked = planete.next_event("mars", [2461396.5, 1e6], *CLUJ[:2], theory="precise")
     assert marked["fault"].tolist() == [[0, 0, 0], [201, 201, 201]]
     assert marked["found"].tolist() == [[True] * 3, [False] * 3]
+
+
+def test_dask_day_events_take_the_levels():
+    da = pytest.importorskip("dask.array")
+    pdask = pytest.importorskip("planete.dask")
+    days = np.arange(np.datetime64("2026-12-01"), np.datetime64("2026-12-11"))
+    lazy = pdask.day_events(da.from_array(days, chunks=4), *CLUJ[:2], 2, CLUJ[2], altitudes=[-8, 6])
+    wanted = planete.to_frame(planete.day_events(days, *CLUJ[:2], 2, CLUJ[2], altitudes=[-8, 6], threads=1))
+    got = lazy.compute().reset_index(drop=True)
+    assert list(got.columns) == list(wanted.columns)
+    assert got.equals(wanted.reset_index(drop=True))
