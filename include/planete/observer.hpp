@@ -457,12 +457,15 @@ struct LevelCrossings {
 //      extreme_margin searched by golden section), its state from the
 //      first sample when it is not crossed;
 //   5. each crossing's azimuth and altitude at its instant.
-// Limits: the accuracy of the body's places (docs/ACCURACY.md: against
-// python3-ephem with its horizon at the same levels); the time of a
-// crossing is uncertain by the place's error divided by the rate of the
-// altitude, which falls to 0 at the culmination: a level a few arcminutes
-// below the day's highest altitude has crossings minutes or more from
-// another program's, or none.
+// Limits: the accuracy of the body's places; the time of a crossing is
+// uncertain by the place's error divided by the rate of the altitude, which
+// falls to 0 at the culmination: a level a few arcminutes below the day's
+// highest altitude has crossings minutes or more from another program's,
+// or none. Measured against python3-ephem with its horizon at the same
+// levels (docs/ACCURACY.md, 2000-2030 at four places up to 70° N), minutes:
+// rms 0.02 (the Sun) to 0.6 (Saturn); at most 0.6 for the Sun, 3.4 for the
+// Moon, 2.8 for Mars and Jupiter, 6.5 for Saturn, the largest where a level
+// is grazed far north.
 Status altitude_crossings(Body body, JulianDate day_start, const TheoryChoice& choice,
                           const ObserverPlace& place, const Atmosphere& atmosphere,
                           std::span<const double> altitudes,

@@ -6,6 +6,7 @@
 // repetition) to the one-instant computation are printed.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -68,6 +69,43 @@ void PreciseYearOfEvents(benchmark::State& state) {
     }
 }
 BENCHMARK(PreciseYearOfEvents)->Unit(benchmark::kMillisecond);
+
+// The crossings of two levels (−8° and 6°, apparent) by the nine bodies over
+// the same year: what --altitude -8,6 adds to a year of events.
+void YearOfTwoLevels(benchmark::State& state) {
+    const std::array<double, 2> levels = {-8.0, 6.0};
+    std::array<LevelCrossings, 2> crossings{};
+    for (auto _ : state) {
+        for (int day = 0; day < 365; ++day) {
+            for (const Body body : all_bodies) {
+                Status status = altitude_crossings(body, JulianDate{2451910.5 - 2.0 / 24.0 + day},
+                                                   cluj, standard_atmosphere, levels, crossings);
+                benchmark::DoNotOptimize(status);
+                benchmark::DoNotOptimize(crossings);
+            }
+        }
+    }
+}
+BENCHMARK(YearOfTwoLevels)->Unit(benchmark::kMillisecond);
+
+// The next rising, transit and setting of the Sun and of the Moon after 365
+// instants of the year (one each day at 08:53 UT): what --next asks of them.
+void YearOfNextEvents(benchmark::State& state) {
+    NextEvent next{};
+    for (auto _ : state) {
+        for (int day = 0; day < 365; ++day) {
+            for (const Body body : {Body::sun, Body::moon}) {
+                for (const EventKind kind : {EventKind::rise, EventKind::transit, EventKind::set}) {
+                    Status status =
+                        next_day_event(body, kind, JulianDate{2451910.87 + day}, cluj, next);
+                    benchmark::DoNotOptimize(status);
+                    benchmark::DoNotOptimize(next);
+                }
+            }
+        }
+    }
+}
+BENCHMARK(YearOfNextEvents)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

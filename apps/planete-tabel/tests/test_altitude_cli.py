@@ -1,11 +1,9 @@
 """planete-tabel --events --altitude and --next against python3-ephem 4.1
 (Debian's package, run here by /usr/bin/python3), and their refusals.
 
-ephem's crossings of a level: an Observer with horizon at the level,
-use_center=True (planete's levels are the centre's), pressure 0 for the
-geometric levels or 1010 hPa and 10 C with the refraction; next_rising and
-next_setting from the day's start, repeated within the day; AlwaysUpError
-and NeverUpError for a level not crossed. ephem's next rising, transit and
+ephem's crossings of a level: tests/support/ephem_levels.py (its horizon
+at the level, use_center=True: planete's levels are the centre's), pressure
+0 for the geometric levels or 1010 hPa and 10 C with the refraction. ephem's next rising, transit and
 setting after an instant: horizon -0:34, the upper limb of the Sun and the
 Moon and the planets' centre (planete's levels; docs/ACCURACY.md), pressure 0.
 
@@ -19,13 +17,15 @@ import unittest
 
 from tabel_support import run, take_program
 
+import ephem_levels  # found through tabel_support's path
+
 try:
     import ephem
 except ImportError:
     print("python3-ephem is missing: apt-get install python3-ephem")
     sys.exit(1 if os.environ.get("CI") == "true" else 77)
 
-DUBLIN_JD = 2415020.0  # ephem's dates count days from 1899-12-31 12:00 UT
+DUBLIN_JD = ephem_levels.DUBLIN_JD
 
 BODIES = {
     "mercur": ephem.Mercury, "venus": ephem.Venus, "marte": ephem.Mars, "jupiter": ephem.Jupiter,
@@ -34,9 +34,9 @@ BODIES = {
 }
 
 # The largest difference from ephem, minutes, of a crossing of a level
-# (docs/ACCURACY.md, "Altitude levels and the next event", measured over
-# 2000-2030 at four places, with a margin).
-LEVEL_MINUTES = {"soare": 2.0, "luna": 2.0, "venus": 1.5, "marte": 1.5, "jupiter": 5.0}
+# (docs/ACCURACY.md, "Altitude levels and the next event": measured over
+# 2000-2030 at four places, rounded up).
+LEVEL_MINUTES = {"soare": 0.6, "luna": 3.4, "venus": 1.4, "marte": 2.8, "jupiter": 2.8}
 # The rise and set bounds of the day's events (tools/accuracy/observer_bounds.json).
 NEXT_MINUTES = {"soare": 1.7, "luna": 1.1, "venus": 0.78, "marte": 0.67, "jupiter": 3.2,
                 "saturn": 2.0, "mercur": 0.91}
@@ -65,66 +65,12 @@ def julian(iso):
     return float(ephem.Date(iso.replace("-", "/").replace("T", " "))) + DUBLIN_JD
 
 
-def observer(place, level_degrees, pressure):
-    o = ephem.Observer()
-    o.lat, o.lon, o.elevation = str(place[0]), str(place[1]), place[2]
-    o.pressure, o.temp = pressure, 10.0
-    o.horizon = str(level_degrees) if isinstance(level_degrees, float) else level_degrees
-    return o
-
-
-def ephem_altitude(o, body, jd):
-    """ephem's altitude of the body's centre at jd, degrees (apparent when
-    the observer has a pressure)."""
-    o.date = ephem.Date(jd - DUBLIN_JD)
-    return float(BODIES[body](o).alt) * 180.0 / math.pi
-
-
-def scanned_crossings(place, body, level, start, pressure):
-    """The crossings of ephem's altitude through the level, sampled every 5
-    minutes and bisected to 0.1 s; 'above'/'below' when none. For the days
-    where ephem's rise search calls the body circumpolar while it crosses
-    the level later in the day (the Moon far north, whose declination moves
-    fast)."""
-    o = observer(place, level, pressure)
-    step = 5.0 / 1440.0
-    times = [start + k * step for k in range(289)]
-    values = [ephem_altitude(o, body, t) - level for t in times]
-    found = []
-    for a, b, va, vb in zip(times, times[1:], values, values[1:]):
-        if (va >= 0.0) != (vb >= 0.0):
-            low, high, vlow = a, b, va
-            while high - low > 0.1 / 86400.0:
-                mid = 0.5 * (low + high)
-                vmid = ephem_altitude(o, body, mid) - level
-                if (vmid >= 0.0) == (vlow >= 0.0):
-                    low, vlow = mid, vmid
-                else:
-                    high = mid
-            if low < start + 1.0:
-                found.append((0.5 * (low + high), vb >= 0.0))
-    if not found:
-        return "above" if values[0] >= 0.0 else "below"
-    return found
+def observer(place, horizon, pressure):
+    return ephem_levels.observer(ephem, place, horizon, pressure)
 
 
 def ephem_crossings(place, body, level, start, pressure):
-    """ephem's crossings of a level by the body's centre within [start,
-    start + 1) (Julian dates): a list of (jd, upward), or 'above'/'below'."""
-    o = observer(place, level, pressure)
-    found = []
-    for upward, search in ((True, o.next_rising), (False, o.next_setting)):
-        t = start
-        while True:
-            try:
-                when = float(search(BODIES[body](), start=ephem.Date(t - DUBLIN_JD), use_center=True)) + DUBLIN_JD
-            except ephem.CircumpolarError:
-                return scanned_crossings(place, body, level, start, pressure)
-            if when >= start + 1.0:
-                break
-            found.append((when, upward))
-            t = when + 1.0 / 1440.0
-    return sorted(found)
+    return ephem_levels.crossings(ephem, place, BODIES[body], level, start, pressure)
 
 
 def culminations(place, body, start):

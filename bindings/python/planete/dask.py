@@ -181,16 +181,20 @@ def day_events(
     theory="program",
     delta_t=None,
     tz=None,
+    altitudes=None,
     fields=None,
 ):
     """``planete.day_events`` over a Dask array of days: a Dask DataFrame of
     the events, one partition per chunk of days, in the order of the days,
     each ``planete.to_frame`` of that chunk's rows (``day`` period[D],
-    ``ut`` and ``local_time`` period[S]: any year of the library)."""
+    ``ut`` and ``local_time`` period[S]: any year of the library); with
+    ``altitudes`` the levels' rows too, and their ``level_degrees``."""
 
     _arrays._theory(theory, delta_t)
     _zones.clock(utc_offset, tz)
-    fields = _fields_of(_arrays.EVENT_DTYPE, fields)
+    levels = None if altitudes is None else _arrays._altitude_levels(altitudes)
+    dtype = _arrays.EVENT_DTYPE if levels is None else _arrays.ALTITUDE_EVENT_DTYPE
+    fields = _fields_of(dtype, fields)
 
     def chunk(block):
         return _to_frame(
@@ -208,6 +212,7 @@ def day_events(
                     theory=theory,
                     delta_t=delta_t,
                     tz=tz,
+                    altitudes=levels,
                 ),
                 fields,
             )
@@ -215,7 +220,7 @@ def day_events(
 
     blocks = _da.asarray(days).reshape(-1).to_delayed().reshape(-1)
     parts = [_delayed(chunk)(b) for b in blocks]
-    return _dd.from_delayed(parts, meta=_frame_meta(_arrays.EVENT_DTYPE, fields))
+    return _dd.from_delayed(parts, meta=_frame_meta(dtype, fields))
 
 
 def almanac(

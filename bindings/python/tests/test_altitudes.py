@@ -5,6 +5,9 @@ next_rising and next_setting with its horizon at the same levels
 transit and setting, with either theory; the levels never reached, the
 shapes and the refusals."""
 
+import os
+import sys
+
 import numpy as np
 import pytest
 from conftest import CLUJ, CLUJ_TEXT, TABEL_BODIES, tabel_csv
@@ -12,15 +15,20 @@ from conftest import CLUJ, CLUJ_TEXT, TABEL_BODIES, tabel_csv
 import planete
 
 ephem = pytest.importorskip("ephem")
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tests", "support"))
+import ephem_levels  # noqa: E402
 
-DUBLIN_JD = 2415020.0  # ephem counts days from here
+DUBLIN_JD = ephem_levels.DUBLIN_JD
 EPHEM_BODIES = {"sun": ephem.Sun, "moon": ephem.Moon, "venus": ephem.Venus, "mars": ephem.Mars, "jupiter": ephem.Jupiter}
 BODY_NAMES = dict(zip(planete.BODIES, TABEL_BODIES))
 # Minutes from ephem: the program's theory (docs/ACCURACY.md, "Altitude
-# levels and the next event", with room) and the precise one (its places
+# levels and the next event": the measured maxima, rounded up) and the precise one (its places
 # within seconds of arc of ephem's, given ephem's Delta T).
-PROGRAM_MINUTES = {"sun": 2.0, "moon": 2.0, "venus": 1.5, "mars": 1.5, "jupiter": 5.0}
+PROGRAM_MINUTES = {"sun": 0.6, "moon": 3.4, "venus": 1.4, "mars": 2.8, "jupiter": 2.8}
 PRECISE_MINUTES = 0.2
+# The next events: the rise, set and transit bounds of the day's events
+# (tools/accuracy/observer_bounds.json).
+NEXT_MINUTES = {"sun": 1.7, "moon": 1.1, "venus": 0.78, "mars": 0.67, "jupiter": 3.2}
 
 
 def tabel_kind(kind, level):
@@ -59,27 +67,10 @@ def test_the_levels_equal_planete_tabel():
         assert levels > 2 * 365
 
 
-def ephem_crossings(place, body, level, start, pressure, circumpolar_is_none=True):
-    """ephem's crossings of the level by the centre in [start, start + 1);
-    none when ephem finds the body circumpolar about the level."""
-    site = ephem.Observer()
-    site.lat, site.lon, site.elevation = str(place[0]), str(place[1]), place[2]
-    site.pressure, site.temp, site.horizon = pressure, 10.0, str(level)
-    found = []
-    for upward, search in ((True, site.next_rising), (False, site.next_setting)):
-        t = start
-        while True:
-            try:
-                when = float(search(EPHEM_BODIES[body](), start=ephem.Date(t - DUBLIN_JD), use_center=True)) + DUBLIN_JD
-            except ephem.CircumpolarError:
-                if not circumpolar_is_none:
-                    raise
-                return []
-            if when >= start + 1.0:
-                break
-            found.append((when, upward))
-            t = when + 1.0 / 1440.0
-    return sorted(found)
+def ephem_crossings(place, body, level, start, pressure):
+    """ephem's crossings of the level by the centre in [start, start + 1)
+    (tests/support/ephem_levels.py), or "above" / "below"."""
+    return ephem_levels.crossings(ephem, place, EPHEM_BODIES[body], level, start, pressure)
 
 
 @pytest.mark.parametrize("theory", ["program", "precise"])
@@ -97,6 +88,7 @@ def test_the_crossings_agree_with_ephem(theory):
                 for level in levels:
                     mine = rows[(rows["body"] == body) & (rows["level_degrees"] == level) & np.isin(rows["kind"], ["ascent", "descent"])]
                     wanted = ephem_crossings(CLUJ, body, level, start, pressure)
+                    wanted = [] if isinstance(wanted, str) else wanted
                     what = f"{theory} {day} {body} level {level} pressure {pressure}"
                     assert [k == "ascent" for k in mine["kind"]] == [up for _, up in wanted], what
                     states = rows[(rows["body"] == body) & (rows["level_degrees"] == level) & ~np.isin(rows["kind"], ["ascent", "descent"])]
@@ -115,14 +107,13 @@ def test_levels_never_reached_and_the_states():
     sun = rows[rows["body"] == "sun"]
     assert list(sun[np.isin(sun["kind"], planete.LEVEL_KINDS)][["kind", "level_degrees"]].tolist()) == [
         ("always_below_level", 30.0), ("always_above_level", -70.0)]
-    for day, level, kind, error in (("2026-12-22", 0.0, "always_below_level", ephem.NeverUpError),
-                                    ("2026-06-21", -8.0, "always_above_level", ephem.AlwaysUpError)):
+    for day, level, kind, side in (("2026-12-22", 0.0, "always_below_level", "below"),
+                                   ("2026-06-21", -8.0, "always_above_level", "above")):
         rows = planete.day_events(day, 78.22, 15.65, 1, altitudes=[level], pressure=0.0)
         sun = rows[(rows["body"] == "sun") & np.isin(rows["kind"], planete.LEVEL_KINDS)]
         assert sun["kind"].tolist() == [kind]
         assert np.isnat(sun["ut"]).all() and np.isnan(sun["jd"]).all()
-        with pytest.raises(error):
-            ephem_crossings((78.22, 15.65, 0.0), "sun", level, planete.julian_day(np.datetime64(day)) - 1 / 24, 0.0, False)
+        assert ephem_crossings((78.22, 15.65, 0.0), "sun", level, planete.julian_day(np.datetime64(day)) - 1 / 24, 0.0) == side
 
 
 def test_without_altitudes_the_rows_are_the_old_ones():
@@ -155,7 +146,7 @@ def test_the_next_events_agree_with_ephem(theory):
                     getattr(site, "next_rising" if kind == "rise" else "next_setting")(target, use_center=body not in ("sun", "moon"))
                 minutes = abs(row["jd"] - (float(found) + DUBLIN_JD)) * 1440.0
                 largest = max(largest, minutes)
-                assert minutes < (PRECISE_MINUTES if theory == "precise" else PROGRAM_MINUTES[body]), (body, kind, str(moment))
+                assert minutes < (PRECISE_MINUTES if theory == "precise" else NEXT_MINUTES[body]), (body, kind, str(moment))
     print(f"next events, {theory}: largest difference from ephem {largest:.3f} minutes")
 
 
@@ -196,3 +187,14 @@ def test_refusals():
     marked = planete.next_event("mars", [2461396.5, 1e6], *CLUJ[:2], theory="precise")
     assert marked["fault"].tolist() == [[0, 0, 0], [201, 201, 201]]
     assert marked["found"].tolist() == [[True] * 3, [False] * 3]
+
+
+def test_dask_day_events_take_the_levels():
+    da = pytest.importorskip("dask.array")
+    pdask = pytest.importorskip("planete.dask")
+    days = np.arange(np.datetime64("2026-12-01"), np.datetime64("2026-12-11"))
+    lazy = pdask.day_events(da.from_array(days, chunks=4), *CLUJ[:2], 2, CLUJ[2], altitudes=[-8, 6])
+    wanted = planete.to_frame(planete.day_events(days, *CLUJ[:2], 2, CLUJ[2], altitudes=[-8, 6], threads=1))
+    got = lazy.compute().reset_index(drop=True)
+    assert list(got.columns) == list(wanted.columns)
+    assert got.equals(wanted.reset_index(drop=True))
