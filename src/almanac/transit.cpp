@@ -23,7 +23,7 @@ constexpr double arcseconds_per_degree = 3600.0;
 // greatest the planet is 40' or more from the Sun's centre.
 constexpr double contact_window = 0.5;
 
-constexpr FaultLocation refusal = fault_location(FaultRoutine::transits, 1);
+constexpr FaultLocation transits_refusal = fault_location(FaultRoutine::transits, 1);
 
 // The two discs at one instant.
 struct Discs {
@@ -35,8 +35,8 @@ struct Discs {
 
 Discs discs_at(PlanetIndex planet, double jd, const TheoryChoice& precise,
                const ObserverPlace* place) {
-    const SeenPlace sun = seen_place(Body::sun, jd, precise, place, refusal);
-    const SeenPlace body = seen_place(planet, jd, precise, place, refusal);
+    const SeenPlace sun = seen_place(Body::sun, jd, precise, place, transits_refusal);
+    const SeenPlace body = seen_place(planet, jd, precise, place, transits_refusal);
     return Discs{angle_arcseconds(sun.position, body.position),
                  transit_sun_radius_arcsec / sun.distance,
                  semidiameter_arcseconds(planet, body.distance), sun.altitude};
@@ -163,9 +163,9 @@ Status search_transits(JulianDate start, JulianDate end, const TheoryChoice& cho
                        AlmanacChunk& chunk) noexcept {
     if (place != nullptr && place_refused(*place)) {
         chunk = AlmanacChunk{0, start, false};
-        return Status{FaultNumber::argument_refused, refusal};
+        return Status{FaultNumber::argument_refused, transits_refusal};
     }
-    ConjunctionSearch search{{}, conjunction_margin, sample_margin, refusal};
+    ConjunctionSearch search{{}, conjunction_margin, sample_margin, transits_refusal};
     search.selection.kinds[static_cast<std::size_t>(AlmanacKind::inferior_conjunction)] = true;
     search.selection.bodies[Body::mercury] = true;
     search.selection.bodies[Body::venus] = true;
