@@ -8,4 +8,5 @@
 #include <planete/ephemeris.hpp>
 #include <planete/julian_date.hpp>
 #include <planete/observer.hpp>
+#include <planete/solar_eclipse.hpp>
 #include <planete/theory.hpp>

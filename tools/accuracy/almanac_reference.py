@@ -94,6 +94,10 @@ def library_events(probe, jd0, jd1):
     events = []
     for line in done.stdout.splitlines():
         f = line.split()
+        if f[0].startswith("solar_"):
+            # python3-ephem has no eclipses of the Sun: they are measured
+            # against the Swiss Ephemeris (solar_eclipse_report.py).
+            continue
         e = {"kind": f[0], "body": int(f[1]), "other": int(f[2]),
              "jd": float(f[3]), "value": float(f[4])}
         if e["kind"] in ECLIPSES:

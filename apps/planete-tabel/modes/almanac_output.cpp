@@ -49,6 +49,10 @@ constexpr std::array<AlmanacKindName, planete::almanac_kind_count> kind_names = 
     {"eclipsa_penumbrala_luna", "eclipsa penumbrala"},
     {"eclipsa_partiala_luna", "eclipsa partiala"},
     {"eclipsa_totala_luna", "eclipsa totala"},
+    {"eclipsa_partiala_soare", "ecl. Soare partiala"},
+    {"eclipsa_inelara_soare", "ecl. Soare inelara"},
+    {"eclipsa_totala_soare", "ecl. Soare totala"},
+    {"eclipsa_hibrida_soare", "ecl. Soare hibrida"},
 }};
 static_assert(kind_names.back().csv != nullptr, "a name for every AlmanacKind");
 
@@ -75,6 +79,10 @@ constexpr ValueForm value_form(AlmanacKind kind) {
     case AlmanacKind::penumbral_eclipse:
     case AlmanacKind::partial_eclipse:
     case AlmanacKind::total_eclipse:
+    case AlmanacKind::solar_partial_eclipse:
+    case AlmanacKind::solar_annular_eclipse:
+    case AlmanacKind::solar_total_eclipse:
+    case AlmanacKind::solar_hybrid_eclipse:
         return magnitude;
     default:
         return degrees;
@@ -86,10 +94,17 @@ constexpr bool is_eclipse(AlmanacKind kind) {
            kind == AlmanacKind::total_eclipse;
 }
 
-// Whether the event names a second body: the conjunctions of two bodies.
+constexpr bool is_solar_eclipse(AlmanacKind kind) {
+    return kind == AlmanacKind::solar_partial_eclipse ||
+           kind == AlmanacKind::solar_annular_eclipse || kind == AlmanacKind::solar_total_eclipse ||
+           kind == AlmanacKind::solar_hybrid_eclipse;
+}
+
+// Whether the event names a second body: the conjunctions of two bodies,
+// the eclipses of the Sun (SOARE-LUNA).
 constexpr bool has_other(const AlmanacEvent& event) {
     return event.kind == AlmanacKind::moon_conjunction ||
-           event.kind == AlmanacKind::planet_conjunction;
+           event.kind == AlmanacKind::planet_conjunction || is_solar_eclipse(event.kind);
 }
 
 // A count of seconds since 0h UT of day number 0 as a civil instant.
@@ -169,6 +184,45 @@ char* put_csv_row(char* out, const AlmanacEvent& event, const AlmanacTime& time)
     return out;
 }
 
+// A place as "25.30N 104.17V".
+char* put_place(char* out, double latitude, double longitude) {
+    out = put_fixed(out, std::fabs(latitude), 0, 2);
+    *out++ = latitude < 0.0 ? 'S' : 'N';
+    *out++ = ' ';
+    out = put_fixed(out, std::fabs(longitude), 0, 2);
+    *out++ = longitude < 0.0 ? 'V' : 'E';
+    return out;
+}
+
+// A duration in seconds as "4m28s".
+char* put_duration(char* out, double seconds) {
+    const long whole = std::lround(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ldm%02lds", whole / 60, whole % 60);
+    return put_text(out, text);
+}
+
+// The lines under an eclipse of the Sun: gamma, the place of greatest
+// eclipse and the Sun's altitude there; for a central one the central
+// phase's duration there and the path's width.
+char* put_solar_eclipse_line(char* out, const planete::SolarEclipse& e) {
+    out = put_text(out, "  gamma ");
+    out = put_fixed(out, e.gamma, 0, 4);
+    out = put_text(out, ", maximul la ");
+    out = put_place(out, e.latitude, e.longitude);
+    out = put_text(out, ", Soarele la ");
+    out = put_fixed(out, e.sun_altitude, 0, 0);
+    out = put_text(out, " grd\n");
+    if (e.central && !std::isnan(e.duration)) {
+        out = put_text(out, "  faza centrala ");
+        out = put_duration(out, e.duration);
+        out = put_text(out, " acolo, latimea drumului ");
+        out = put_fixed(out, e.width, 0, 0);
+        out = put_text(out, " km\n");
+    }
+    return out;
+}
+
 // The columns of a text line: date, UT, local time, bodies, kind, value.
 constexpr int date_width = 10;
 constexpr int bodies_width = 14; // "JUPITER-SATURN"
@@ -197,6 +251,9 @@ char* put_text_row(char* out, const AlmanacEvent& event, const AlmanacTime& time
     *out++ = ' ';
     out = put_text(out, form.unit);
     *out++ = '\n';
+    if (is_solar_eclipse(event.kind)) {
+        return put_solar_eclipse_line(out, event.solar);
+    }
     if (!is_eclipse(event.kind)) {
         return out;
     }

@@ -367,7 +367,7 @@ Takes neither instants nor
      .help = "in loc de tabel: almanahul geocentric al zilelor locale de la --from la --to, "
              "ambele incluse (zile AAAA-LL-ZZ din anii -32767 la 32766, fara --step si fara "
              "--location): fazele Lunii, anotimpurile, evenimentele planetelor, eclipsele de "
-             "Luna",
+             "Luna si de Soare (acestea cu teoria precisa)",
      .manual = R"roff(
 The almanac of the local days from
 .B \-\-from

@@ -39,6 +39,8 @@ UNITS = {
     "nod_ascendent": "grd", "nod_descendent": "grd", "conjunctie_luna": "grd",
     "conjunctie_planete": "grd", "eclipsa_penumbrala_luna": "mag",
     "eclipsa_partiala_luna": "mag", "eclipsa_totala_luna": "mag",
+    "eclipsa_partiala_soare": "mag", "eclipsa_inelara_soare": "mag",
+    "eclipsa_totala_soare": "mag", "eclipsa_hibrida_soare": "mag",
 }
 YEAR_2027 = ["--almanac", "--from", "2027-01-01", "--to", "2027-12-31"]
 
@@ -95,9 +97,12 @@ class Rows(unittest.TestCase):
                 self.assertIn(r["corp"], BODIES)
                 float(r["valoare"])
                 two = r["eveniment"] in ("conjunctie_luna", "conjunctie_planete")
-                self.assertEqual(r["corp2"] != "", two)
+                solar = r["eveniment"].endswith("_soare")
+                self.assertEqual(r["corp2"] != "", two or solar)
                 if two:
                     self.assertIn(r["corp2"], BODIES - {"soare", "luna"})
+                if solar:
+                    self.assertEqual((r["corp"], r["corp2"]), ("soare", "luna"))
                 eclipse = r["eveniment"] in ECLIPSES
                 for field in HEADER[8:]:
                     if not eclipse:
