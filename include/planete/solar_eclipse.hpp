@@ -108,6 +108,38 @@ struct BesselianElements {
 [[nodiscard]] Status solar_eclipses(JulianDate start, JulianDate end, const TheoryChoice& choice,
                                     std::span<SolarEclipse> buffer, AlmanacChunk& chunk) noexcept;
 
+// One instant of the path of the umbra (or antumbra) on the Earth.
+struct EclipsePathPoint {
+    JulianDate time; // UT
+    // The axis's point on the Earth (the central line); NaN when the axis
+    // misses it.
+    double central_latitude;
+    double central_longitude;
+    // The points of the northern and southern limits at that instant: where
+    // the umbra's edge (radius |L2| at the point's own ζ) lies across the
+    // shadow's motion relative to the ground; NaN when off the Earth.
+    double north_latitude;
+    double north_longitude;
+    double south_latitude;
+    double south_longitude;
+};
+
+// The path of a central or umbral eclipse (one of solar_eclipses) as points
+// every `step` days on the grid of its multiples, from `from`: the instants
+// are the first instant the umbra touches the Earth, the multiples of step
+// between, and the last, ending where the umbra leaves the Earth's limb.
+//   buffer, chunk: the buffer-and-resume form (AlmanacChunk); resume is the
+//   instant of the first point that did not fit; start a path with from =
+//   −infinity (or any instant before it).
+// A partial eclipse (no umbra on the Earth) has no point: complete at once.
+// Refused with 201 at 0711:0001: a step not within [1 s, 1 day], an
+// eclipse whose greatest eclipse is not a finite instant of the precise
+// years, an empty buffer.
+[[nodiscard]] Status solar_eclipse_path(const SolarEclipse& eclipse, double step, JulianDate from,
+                                        const TheoryChoice& choice,
+                                        std::span<EclipsePathPoint> buffer,
+                                        AlmanacChunk& chunk) noexcept;
+
 // The contacts of a local eclipse, in the order of LocalSolarEclipse::times.
 enum class LocalContact : int {
     first,   // C1: the partial phase begins

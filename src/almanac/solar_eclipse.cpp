@@ -1,8 +1,10 @@
 #include <planete/solar_eclipse.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "almanac/almanac_places.hpp"
 #include "almanac/lunar_eclipse.hpp"
@@ -199,39 +201,64 @@ Vec central_point_km(double jd, const TheoryChoice& choice) {
     return geocentre_km(s.latitude, s.longitude);
 }
 
-// The path's width at jd across the axis's point `centre`: the points of
-// the northern and southern limits at jd are where the umbra's edge (radius
-// |L2| at their own ζ) lies across the shadow's motion relative to the
-// ground; the width is their distance across the central line's direction
-// on the ground.
-double path_width(double jd, const Surface& centre, const TheoryChoice& choice) {
-    const Observer o = observer_of(centre.latitude, centre.longitude, 0.0);
-    BesselianElements e{};
-    elements_at(jd, choice, e);
+// The points of the northern and southern limits at jd, for the shadow's
+// motion relative to the ground at `ground` (a place near the axis's point):
+// the umbra's edge (radius |L2| at the point's own ζ, by four iterations)
+// across that motion. off: the point lies beyond the Earth's outline.
+struct Limit {
+    Surface place;
+    bool off;
+};
+
+std::array<Limit, 2> limits_at(double jd, const BesselianElements& e, const Surface& ground,
+                               const TheoryChoice& choice) {
+    const Observer o = observer_of(ground.latitude, ground.longitude, 0.0);
     const Seen before = seen_at(jd - motion_step, o, choice);
     const Seen after = seen_at(jd + motion_step, o, choice);
     const double du = after.u - before.u;
     const double dv = after.v - before.v;
     const double norm = std::hypot(du, dv);
+    // The northern side first: +n points to the left of the motion, which
+    // runs eastwards.
     const double nx = -dv / norm;
     const double ny = du / norm;
-    std::array<Vec, 2> ends{};
-    for (int side = 0; side < 2; ++side) {
+    const double r1 = outline_axis(e.d);
+    std::array<Limit, 2> ends{};
+    for (std::size_t side = 0; side < 2; ++side) {
         const double sign = side == 0 ? 1.0 : -1.0;
-        double radius = std::fabs(e.l2 - centre.zeta * e.tan_f2);
+        double radius = std::fabs(e.l2 - ground.zeta * e.tan_f2);
+        double p = 0.0;
+        double q = 0.0;
         Surface s{};
         for (int k = 0; k < 4; ++k) {
-            s = surface_point(e.x + sign * radius * nx, e.y + sign * radius * ny, e);
+            p = e.x + sign * radius * nx;
+            q = e.y + sign * radius * ny;
+            s = surface_point(p, q, e);
             radius = std::fabs(e.l2 - s.zeta * e.tan_f2);
         }
-        ends[static_cast<std::size_t>(side)] = geocentre_km(s.latitude, s.longitude);
+        ends[side] = Limit{s, p * p + (q / r1) * (q / r1) > 1.0};
     }
+    if (ends[0].place.latitude < ends[1].place.latitude) {
+        std::swap(ends[0], ends[1]);
+    }
+    return ends;
+}
+
+// The path's width at jd across the axis's point `centre`: the distance of
+// the two limits' points (limits_at) across the central line's direction on
+// the ground.
+double path_width(double jd, const Surface& centre, const TheoryChoice& choice) {
+    BesselianElements e{};
+    elements_at(jd, choice, e);
+    const std::array<Limit, 2> ends = limits_at(jd, e, centre, choice);
+    const Vec north = geocentre_km(ends[0].place.latitude, ends[0].place.longitude);
+    const Vec south = geocentre_km(ends[1].place.latitude, ends[1].place.longitude);
     const Vec a = central_point_km(jd - motion_step, choice);
     const Vec b = central_point_km(jd + motion_step, choice);
     Vec along{b.x - a.x, b.y - a.y, b.z - a.z};
     const double length = std::sqrt(along.x * along.x + along.y * along.y + along.z * along.z);
     along = Vec{along.x / length, along.y / length, along.z / length};
-    Vec across{ends[0].x - ends[1].x, ends[0].y - ends[1].y, ends[0].z - ends[1].z};
+    Vec across{north.x - south.x, north.y - south.y, north.z - south.z};
     const double projection = across.x * along.x + across.y * along.y + across.z * along.z;
     across = Vec{across.x - projection * along.x, across.y - projection * along.y,
                  across.z - projection * along.z};
@@ -491,6 +518,90 @@ Status solar_eclipses(JulianDate start, JulianDate end, const TheoryChoice& choi
     if (!search.full) {
         chunk.resume = end;
         chunk.complete = true;
+    }
+    return ok_status;
+}
+
+namespace {
+
+// The umbra's circle on the fundamental plane less its distance from the
+// Earth's outline: negative while the umbra touches the Earth.
+double umbra_gap(double jd, const TheoryChoice& choice) {
+    BesselianElements e{};
+    elements_at(jd, choice, e);
+    return outline_distance(e.x, e.y, outline_axis(e.d)).distance - std::fabs(e.l2);
+}
+
+EclipsePathPoint path_point(double jd, const TheoryChoice& choice) {
+    BesselianElements e{};
+    elements_at(jd, choice, e);
+    EclipsePathPoint point{JulianDate{jd}, nan, nan, nan, nan, nan, nan};
+    const Outline outline = outline_distance(e.x, e.y, outline_axis(e.d));
+    const Surface ground = outline.distance < 0.0 ? surface_point(e.x, e.y, e)
+                                                  : surface_point(outline.p, outline.q, e);
+    if (outline.distance < 0.0) {
+        point.central_latitude = ground.latitude;
+        point.central_longitude = ground.longitude;
+    }
+    const std::array<Limit, 2> ends = limits_at(jd, e, ground, choice);
+    if (!ends[0].off) {
+        point.north_latitude = ends[0].place.latitude;
+        point.north_longitude = ends[0].place.longitude;
+    }
+    if (!ends[1].off) {
+        point.south_latitude = ends[1].place.latitude;
+        point.south_longitude = ends[1].place.longitude;
+    }
+    return point;
+}
+
+} // namespace
+
+Status solar_eclipse_path(const SolarEclipse& eclipse, double step, JulianDate from,
+                          const TheoryChoice& choice, std::span<EclipsePathPoint> buffer,
+                          AlmanacChunk& chunk) noexcept {
+    chunk = AlmanacChunk{0, from, false};
+    const TheoryChoice precise = precise_choice(choice);
+    const double greatest = eclipse.greatest.days;
+    if (!(step >= 1.0 / 86400.0 && step <= 1.0) || buffer.empty() || !std::isfinite(greatest) ||
+        std::isnan(from.days) ||
+        !precise_span(greatest - 2.0 * greatest_window, greatest + 2.0 * greatest_window,
+                      precise)) {
+        return refused_global;
+    }
+    try {
+        fp_clear_flags();
+        const auto gap = [&precise](double jd) { return umbra_gap(jd, precise); };
+        if (eclipse.kind == SolarEclipseKind::partial || !(gap(greatest) < 0.0)) {
+            chunk.resume.days = INFINITY;
+            chunk.complete = true;
+            return ok_status;
+        }
+        const double begin = bisect_crossing(gap, 0.0, greatest - greatest_window, greatest, true,
+                                             almanac_precision);
+        const double end = bisect_crossing(gap, 0.0, greatest, greatest + greatest_window, false,
+                                           almanac_precision);
+        const auto put = [&](double jd) {
+            if (jd < from.days) {
+                return true;
+            }
+            if (chunk.count == buffer.size()) {
+                chunk.resume.days = jd;
+                return false;
+            }
+            buffer[chunk.count++] = path_point(jd, precise);
+            return true;
+        };
+        bool going = put(begin);
+        for (double k = std::floor(begin / step) + 1.0; going && k * step < end; k += 1.0) {
+            going = put(k * step);
+        }
+        if (going && put(end)) {
+            chunk.resume.days = INFINITY;
+            chunk.complete = true;
+        }
+    } catch (const FloatingFault& fault) {
+        return Status{fault.number, fault.location};
     }
     return ok_status;
 }

@@ -11,8 +11,10 @@
 //     the local circumstances of the eclipse near JD with ΔT = DT:
 //     "kind c1 c2 max c3 c4 magnitude obscuration seen" (instants 0 where
 //     there are none), or "none".
-//   solar_eclipse_probe line < lines "JD DT"
-//     the central line's point at JD with ΔT = DT: "lat lon", or "none".
+//   solar_eclipse_probe path < lines "JD DT STEP"
+//     the path of the eclipse within half a day of JD with ΔT = DT, a point
+//     every STEP minutes: "jd clat clon nlat nlon slat slon" a line (nan
+//     where there is none), then "end".
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +126,44 @@ int local() {
     return 0;
 }
 
+int path() {
+    char line[512];
+    std::vector<planete::EclipsePathPoint> buffer(16);
+    while (std::fgets(line, sizeof line, stdin) != nullptr) {
+        double jd = 0.0;
+        double dt = 0.0;
+        double step = 0.0;
+        if (std::sscanf(line, "%lf %lf %lf", &jd, &dt, &step) != 3) {
+            std::printf("?\n");
+            continue;
+        }
+        planete::SolarEclipse e{};
+        planete::AlmanacChunk found{};
+        if (planete::solar_eclipses(planete::JulianDate{jd - 0.5}, planete::JulianDate{jd + 0.5},
+                                    with_delta_t(dt), std::span<planete::SolarEclipse>(&e, 1),
+                                    found)
+                .ok() &&
+            found.count == 1) {
+            planete::AlmanacChunk chunk{0, planete::JulianDate{-INFINITY}, false};
+            while (!chunk.complete) {
+                if (!planete::solar_eclipse_path(e, step / 1440.0, chunk.resume, with_delta_t(dt),
+                                                 buffer, chunk)
+                         .ok()) {
+                    break;
+                }
+                for (std::size_t k = 0; k < chunk.count; ++k) {
+                    const planete::EclipsePathPoint& p = buffer[k];
+                    std::printf("%.12f %.6f %.6f %.6f %.6f %.6f %.6f\n", p.time.days,
+                                p.central_latitude, p.central_longitude, p.north_latitude,
+                                p.north_longitude, p.south_latitude, p.south_longitude);
+                }
+            }
+        }
+        std::printf("end\n");
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +176,9 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "local") == 0) {
         return local();
     }
-    std::fprintf(stderr, "usage: solar_eclipse_probe global FIRST LAST | near | local\n");
+    if (argc == 2 && std::strcmp(argv[1], "path") == 0) {
+        return path();
+    }
+    std::fprintf(stderr, "usage: solar_eclipse_probe global FIRST LAST | near | local | path\n");
     return 2;
 }

@@ -235,6 +235,92 @@ TEST(SolarEclipses, TheAlmanacListsThemUnderEitherTheory) {
                  "solar_total_eclipse");
 }
 
+// The path of 2024-04-08 every 30 minutes (the reference's ΔT): the central
+// line within 15 km of the reference's (the Moon's 3″ rms are 6 km; the line
+// runs faster at its low-Sun ends) (solar_eclipse_reference_probe line
+// 2460409.262041421607 30, swe_sol_eclipse_where), between the two limits;
+// the width between the limits near greatest eclipse; the ends at the limb
+// (no central point); a buffer of two points resumed gives the same points.
+TEST(SolarEclipsePath, TheCentralLineOf2024AndItsLimits) {
+    struct Point {
+        double jd;
+        double latitude;
+        double longitude;
+    };
+    constexpr std::array<Point, 6> reference = {{
+        {2460409.208333333023, 1.702190, -129.717852},
+        {2460409.229166666511, 11.431574, -117.237098},
+        {2460409.250000000000, 20.309801, -108.791184},
+        {2460409.270833333489, 28.881850, -100.534369},
+        {2460409.291666666977, 37.314241, -89.783852},
+        {2460409.312500000466, 45.355759, -71.294168},
+    }};
+    const TheoryChoice choice = with_delta_t(69.074313);
+    const std::vector<SolarEclipse> found = eclipses(2460409.0, 2460410.0, choice, 1);
+    ASSERT_EQ(found.size(), 1u);
+    const auto path = [&](std::size_t room) {
+        std::vector<planete::EclipsePathPoint> points;
+        std::vector<planete::EclipsePathPoint> buffer(room);
+        AlmanacChunk chunk{0, JulianDate{-INFINITY}, false};
+        while (!chunk.complete) {
+            EXPECT_TRUE(planete::solar_eclipse_path(found[0], 30.0 / 1440.0, chunk.resume, choice,
+                                                    buffer, chunk)
+                            .ok());
+            points.insert(points.end(), buffer.begin(),
+                          buffer.begin() + static_cast<std::ptrdiff_t>(chunk.count));
+        }
+        return points;
+    };
+    const std::vector<planete::EclipsePathPoint> points = path(64);
+    ASSERT_EQ(points.size(), reference.size() + 2); // and the two ends
+    EXPECT_TRUE(std::isnan(points.front().central_latitude));
+    EXPECT_TRUE(std::isnan(points.back().central_latitude));
+    EXPECT_LT(points.front().time.days, found[0].central_begin.days);
+    EXPECT_GT(points.back().time.days, found[0].central_end.days);
+    const double km_per_degree = 6371.0 * 3.14159265358979323846 / 180.0;
+    for (std::size_t k = 0; k < reference.size(); ++k) {
+        const planete::EclipsePathPoint& p = points[k + 1];
+        SCOPED_TRACE(k);
+        EXPECT_NEAR(p.time.days, reference[k].jd, 1e-9);
+        EXPECT_LT(angle(p.central_latitude, p.central_longitude, reference[k].latitude,
+                        reference[k].longitude) *
+                      km_per_degree,
+                  15.0);
+        EXPECT_GT(p.north_latitude, p.central_latitude);
+        EXPECT_LT(p.south_latitude, p.central_latitude);
+        // Across a path of 100 to 200 km.
+        const double across =
+            angle(p.north_latitude, p.north_longitude, p.south_latitude, p.south_longitude) *
+            km_per_degree;
+        EXPECT_GT(across, 100.0);
+        EXPECT_LT(across, 260.0);
+    }
+    const std::vector<planete::EclipsePathPoint> resumed = path(2);
+    ASSERT_EQ(resumed.size(), points.size());
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        EXPECT_EQ(resumed[k].time.days, points[k].time.days);
+        EXPECT_EQ(std::isnan(resumed[k].central_longitude),
+                  std::isnan(points[k].central_longitude));
+        if (!std::isnan(points[k].central_longitude)) {
+            EXPECT_EQ(resumed[k].central_longitude, points[k].central_longitude);
+        }
+    }
+    // A partial eclipse has no path: 2025-03-29.
+    const std::vector<SolarEclipse> partial = eclipses(2460763.0, 2460765.0, TheoryChoice{}, 1);
+    ASSERT_EQ(partial.size(), 1u);
+    ASSERT_EQ(partial[0].kind, SolarEclipseKind::partial);
+    std::array<planete::EclipsePathPoint, 4> room{};
+    AlmanacChunk chunk{};
+    ASSERT_TRUE(planete::solar_eclipse_path(partial[0], 0.01, JulianDate{-INFINITY}, TheoryChoice{},
+                                            room, chunk)
+                    .ok());
+    EXPECT_TRUE(chunk.complete);
+    EXPECT_EQ(chunk.count, 0u);
+    EXPECT_EQ(planete::solar_eclipse_path(found[0], 0.0, JulianDate{-INFINITY}, choice, room, chunk)
+                  .fault,
+              planete::FaultNumber::argument_refused);
+}
+
 // The elements of 2024-04-08 18:00 TT (ΔT 70.6 s) beside NASA's published
 // ones (eclipse.gsfc.nasa.gov, "Besselian Elements", from DE405 and
 // k = 0.272281 for the umbra): x0 −0.318244, y0 0.219764, d0 7.58620°,
