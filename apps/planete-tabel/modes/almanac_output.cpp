@@ -1,5 +1,7 @@
 #include "apps/planete-tabel/modes/almanac_output.hpp"
 
+#include <planete/solar_eclipse.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -279,6 +281,96 @@ char* put_text_row(char* out, const AlmanacEvent& event, const AlmanacTime& time
     return out;
 }
 
+// The Romanian names of what a place sees, by LocalEclipseKind.
+constexpr std::array<const char*, 4> local_kind_names = {"fara", "partiala", "inelara", "totala"};
+constexpr std::array<const char*, planete::local_contact_count> local_contact_names = {
+    "C1", "C2", "maxim", "C3", "C4"};
+
+// The local columns of a CSV row at out (the row's line end); the end.
+char* put_local_csv(char* out, const planete::LocalSolarEclipse* local) {
+    if (local == nullptr) {
+        out = put_text(out, ",,,,,,,,,,,,,,");
+        *out++ = '\n';
+        return out;
+    }
+    *out++ = ',';
+    out = put_text(out, local_kind_names[static_cast<std::size_t>(local->kind)]);
+    *out++ = ',';
+    out = put_text(out, local->seen ? "da" : "nu");
+    if (local->kind == planete::LocalEclipseKind::none) {
+        out = put_text(out, ",,,,,,,,,,,,");
+        *out++ = '\n';
+        return out;
+    }
+    out = put_csv_number(out, local->magnitude);
+    out = put_csv_number(out, local->obscuration);
+    for (const JulianDate at : local->times) {
+        *out++ = ',';
+        if (!std::isnan(at.days)) {
+            out = put_ut(out, civil_instant(seconds_of(at)));
+        }
+    }
+    for (const planete::LocalContact c :
+         {planete::LocalContact::first, planete::LocalContact::maximum,
+          planete::LocalContact::fourth}) {
+        out = put_csv_number(out, local->sun_altitude[static_cast<std::size_t>(c)]);
+    }
+    for (const JulianDate at : {local->sunrise, local->sunset}) {
+        *out++ = ',';
+        if (!std::isnan(at.days)) {
+            out = put_ut(out, civil_instant(seconds_of(at)));
+        }
+    }
+    *out++ = '\n';
+    return out;
+}
+
+// The time of day of a UT instant plus the offset, "HH:MM:SS".
+char* put_local_clock(char* out, JulianDate at, int offset_minutes) {
+    const AlmanacTime time = almanac_time(at, offset_minutes);
+    return put_time_of_day(out, time.local_second / 3600, time.local_second / 60 % 60,
+                           time.local_second % 60);
+}
+
+// The text lines of what the place sees (ora locala).
+char* put_local_text(char* out, const planete::LocalSolarEclipse& local, int offset_minutes) {
+    out = put_text(out, "  din loc: ");
+    out = put_text(out, local_kind_names[static_cast<std::size_t>(local.kind)]);
+    if (local.kind == planete::LocalEclipseKind::none) {
+        return put_text(out, "\n");
+    }
+    out = put_text(out, local.seen ? ", vazuta" : ", sub orizont");
+    out = put_text(out, "; magnitudine ");
+    out = put_fixed(out, local.magnitude, 0, 4);
+    out = put_text(out, ", acoperire ");
+    out = put_fixed(out, local.obscuration, 0, 4);
+    out = put_text(out, "\n");
+    for (std::size_t k = 0; k < local.times.size(); ++k) {
+        if (std::isnan(local.times[k].days)) {
+            continue;
+        }
+        out = put_text(out, "    ");
+        out = put_left(out, local_contact_names[k], 6);
+        out = put_local_clock(out, local.times[k], offset_minutes);
+        out = put_text(out, "  Soarele: altitudine ");
+        out = put_fixed(out, local.sun_altitude[k], 0, 1);
+        out = put_text(out, " grd, azimut ");
+        out = put_fixed(out, local.sun_azimuth[k], 0, 1);
+        out = put_text(out, " grd\n");
+    }
+    if (!std::isnan(local.sunrise.days)) {
+        out = put_text(out, "    rasarit in timpul eclipsei ");
+        out = put_local_clock(out, local.sunrise, offset_minutes);
+        out = put_text(out, "\n");
+    }
+    if (!std::isnan(local.sunset.days)) {
+        out = put_text(out, "    apus in timpul eclipsei ");
+        out = put_local_clock(out, local.sunset, offset_minutes);
+        out = put_text(out, "\n");
+    }
+    return out;
+}
+
 // Where the sink writes: the task's output and its form, the first day of
 // the task whose rows may still come, and the end of the days it counts.
 struct SinkContext {
@@ -313,7 +405,9 @@ bool write_event(void* context, const AlmanacEvent& event) {
     }
     sink.rows = sink.rows == almanac_day_rows ? 1 : sink.rows + 1;
     BlockOutput& output = *sink.output;
-    output.row_written(put_almanac_row(output.row_room(), sink.input->format, event, offset));
+    const planete::ObserverPlace* place = sink.input->place ? &*sink.input->place : nullptr;
+    output.row_written(
+        put_almanac_row(output.row_room(), sink.input->format, event, offset, place));
     return true;
 }
 
@@ -333,10 +427,14 @@ AlmanacTime almanac_time(JulianDate jd, int offset_minutes) {
                        static_cast<int>(local - day * seconds_per_day), civil_instant(ut)};
 }
 
-void write_almanac_heading(std::string& out, OutputFormat format) {
+void write_almanac_heading(std::string& out, OutputFormat format, bool place) {
     if (format == OutputFormat::csv) {
         out += "data,ut,ora_locala,corp,corp2,eveniment,valoare,unitate,magnitudine_umbrala,"
-               "magnitudine_penumbrala,p1_ut,u1_ut,u2_ut,u3_ut,u4_ut,p4_ut\n";
+               "magnitudine_penumbrala,p1_ut,u1_ut,u2_ut,u3_ut,u4_ut,p4_ut";
+        if (place) {
+            out += almanac_local_columns;
+        }
+        out += '\n';
         return;
     }
     char line[128];
@@ -351,6 +449,26 @@ char* put_almanac_row(char* out, OutputFormat format, const AlmanacEvent& event,
     const AlmanacTime time = almanac_time(event.time, offset_minutes);
     return format == OutputFormat::csv ? put_csv_row(out, event, time)
                                        : put_text_row(out, event, time);
+}
+
+char* put_almanac_row(char* out, OutputFormat format, const AlmanacEvent& event, int offset_minutes,
+                      const planete::ObserverPlace* place) {
+    char* end = put_almanac_row(out, format, event, offset_minutes);
+    if (place == nullptr) {
+        return end;
+    }
+    planete::LocalSolarEclipse local{};
+    bool have = false;
+    if (is_solar_eclipse(event.kind)) {
+        planete::TheoryChoice choice{};
+        choice.theory = planete::Theory::precise;
+        choice.delta_t = event.solar.delta_t;
+        have = planete::local_solar_eclipse(event.time, *place, choice, local).ok();
+    }
+    if (format == OutputFormat::csv) {
+        return put_local_csv(end - 1, have ? &local : nullptr);
+    }
+    return have ? put_local_text(end, local, offset_minutes) : end;
 }
 
 AlmanacSpan almanac_span(const AlmanacDays& days, std::int64_t first, std::int64_t count) {

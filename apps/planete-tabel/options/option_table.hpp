@@ -37,6 +37,7 @@ enum class OptionId {
     phases,
     events,
     almanac,
+    eclipse_path,
     utc_offset,
     bodies,
     above_horizon,

@@ -98,17 +98,18 @@ bool no_frame(const GivenOptions& given, UsageError& error) {
     return true;
 }
 
-// The almanac is geocentric: no place, no air, no other mode.
+// The almanac is geocentric: no air, no other mode; a place adds only what
+// it sees of the eclipses of the Sun.
 bool almanac_mode(const Options& typed, const GivenOptions& given,
                   const planete::TheoryChoice& theory, Mode& mode, UsageError& error) {
     if (given.has(events)) {
         return refuse(error, given.named(events, almanac), "nu merge cu ",
                       given.named(almanac, almanac), ": sunt doua liste diferite");
     }
-    for (const OptionId other : {location, phases, pressure, temperature, above_horizon}) {
+    for (const OptionId other : {phases, pressure, temperature, above_horizon}) {
         if (given.has(other)) {
             return refuse(error, given.named(other, almanac),
-                          "almanahul este geocentric, fara loc si fara aer");
+                          "almanahul este geocentric, fara aer");
         }
     }
     if (!no_frame(given, error)) {
@@ -122,6 +123,16 @@ bool almanac_mode(const Options& typed, const GivenOptions& given,
     // both of its bodies (AlmanacSelection).
     input.selection.bodies = typed.bodies.chosen;
     input.theory = theory;
+    input.place = typed.place;
+    input.eclipse_path = typed.eclipse_path;
+    if (typed.eclipse_path) {
+        for (const OptionId other : {format, location, bodies}) {
+            if (given.has(other)) {
+                return refuse(error, given.named(other, almanac), "nu merge cu ",
+                              given.named(eclipse_path, almanac), ": drumul este GeoJSON");
+            }
+        }
+    }
     if (!read_days(almanac, typed, given, input.days.first, input.days.last, error) ||
         !check_sexagesimal(typed, given, false, error)) {
         return false;
@@ -278,6 +289,10 @@ bool resolve_options(const Options& typed, const GivenOptions& given, RunRequest
     planete::TheoryChoice theory;
     if (!theory_choice(typed, given, theory, error)) {
         return false;
+    }
+    if (typed.eclipse_path && !typed.almanac) {
+        return refuse(error, given.named(eclipse_path, eclipse_path), "cere ",
+                      given.named(almanac, eclipse_path));
     }
     if (typed.almanac) {
         return almanac_mode(typed, given, theory, request.mode, error);

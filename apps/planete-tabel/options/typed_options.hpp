@@ -33,6 +33,7 @@ struct Options {
     bool phases = false;                                           // --phases
     bool events = false;                                           // --events
     bool almanac = false;                                          // --almanac
+    bool eclipse_path = false;                                     // --eclipse-path
     std::optional<int> offset_minutes;                             // --utc-offset
     BodySelection bodies;                                          // --bodies
     bool above_horizon = false;                                    // --above-horizon

@@ -15,6 +15,8 @@ import csv
 import datetime
 import errno
 import io
+import json
+import math
 import re
 import unittest
 
@@ -80,6 +82,112 @@ def find(rows, kind, body="luna", other=""):
     if len(found) != 1:
         raise AssertionError(f"{len(found)} rows of {kind} {body} {other}")
     return found[0]
+
+
+class LocalEclipses(unittest.TestCase):
+    def test_the_place_adds_what_it_sees_of_the_eclipses_of_the_sun(self):
+        # Dallas, 2024-04-08: the Swiss Ephemeris's contacts C1, C2, maximum,
+        # C3, C4 (tools/accuracy/solar_eclipse_reference_probe local
+        # 2460400 2460420 32.78 -96.80 0), with its Delta T 69.07 s; the
+        # library's own differs by about a second.
+        reference = ["2024-04-08T17:23:18", "2024-04-08T18:40:44", "2024-04-08T18:42:39",
+                     "2024-04-08T18:44:34", "2024-04-08T20:02:42"]
+        args = ["--almanac", "--from", "2024-04-07", "--to", "2024-04-09",
+                "--location", "32.78,-96.80"]
+        code, out, err = run(args)
+        self.assertEqual((code, err), (0, ""))
+        rows = list(csv.DictReader(io.StringIO(out)))
+        self.assertEqual(list(rows[0])[:len(HEADER)], HEADER)
+        self.assertEqual(list(rows[0])[len(HEADER):],
+                         ["loc_eclipsa", "loc_vazuta", "loc_magnitudine", "loc_acoperire", "c1_ut",
+                          "c2_ut", "maxim_ut", "c3_ut", "c4_ut", "soare_alt_c1_grd",
+                          "soare_alt_maxim_grd", "soare_alt_c4_grd", "rasarit_ut", "apus_ut"])
+        solar = [r for r in rows if r["eveniment"] == "eclipsa_totala_soare"]
+        self.assertEqual(len(solar), 1)
+        r = solar[0]
+        self.assertEqual((r["loc_eclipsa"], r["loc_vazuta"]), ("totala", "da"))
+        self.assertEqual(float(r["loc_acoperire"]), 1.0)
+        self.assertLess(abs(float(r["loc_magnitudine"]) - 1.015193), 0.002)
+        for field, want in zip(("c1_ut", "c2_ut", "maxim_ut", "c3_ut", "c4_ut"), reference):
+            self.assertLessEqual(abs(ut_seconds(r[field]) - ut_seconds(want)), 10, field)
+        self.assertGreater(float(r["soare_alt_maxim_grd"]), 60)
+        self.assertEqual((r["rasarit_ut"], r["apus_ut"]), ("", ""))
+        for other in rows:
+            if other is not r:
+                self.assertEqual([other[c] for c in list(other)[len(HEADER):]], [""] * 14)
+        # The text: the place's lines under the eclipse, in local time.
+        code, text, err = run([*args, "--format", "text", "--fus", "-05:00"])
+        self.assertEqual((code, err), (0, ""))
+        self.assertIn("  din loc: totala, vazuta; magnitudine", text)
+        self.assertIn("    C2    13:40:4", text)
+        self.assertTrue(all(len(line) <= 80 for line in text.splitlines()))
+        # A Coruna sees it set: in progress at sunset (the reference: C1
+        # visible, C4 not).
+        code, out, _ = run(["--almanac", "--from", "2024-04-08", "--to", "2024-04-08",
+                            "--location", "43.36,-8.41"])
+        r = [r for r in csv.DictReader(io.StringIO(out)) if r["eveniment"].endswith("_soare")][0]
+        self.assertEqual((r["loc_eclipsa"], r["loc_vazuta"], r["rasarit_ut"]), ("partiala", "da", ""))
+        self.assertTrue(r["c1_ut"] < r["apus_ut"] < r["c4_ut"])
+
+
+class EclipsePath(unittest.TestCase):
+    def test_the_paths_as_geojson_cut_at_the_antimeridian(self):
+        # March 2016: the total eclipse of 2016-03-09, whose central line
+        # crosses the antimeridian (the Swiss Ephemeris's central line,
+        # solar_eclipse_reference_probe line 2457456.5814699074 20, passes
+        # 170.100318 E 21.905987 N and 177.757269 W 26.522421 N).
+        code, out, err = run(["--almanac", "--eclipse-path", "--from", "2016-03-01",
+                              "--to", "2016-03-31"])
+        self.assertEqual((code, err), (0, ""))
+        collection = json.loads(out)
+        self.assertEqual(collection["type"], "FeatureCollection")
+        features = collection["features"]
+        self.assertEqual([f["properties"]["feature"] for f in features],
+                         ["central_line", "umbra_path"])
+        for f in features:
+            self.assertEqual(f["type"], "Feature")
+            self.assertEqual(f["properties"]["kind"], "total")
+            self.assertEqual(f["properties"]["greatest_ut"][:10], "2016-03-09")
+        line, path = (f["geometry"] for f in features)
+        self.assertEqual(line["type"], "MultiLineString")
+        self.assertEqual(len(line["coordinates"]), 2)
+        west, east = line["coordinates"]
+        self.assertEqual(west[-1][0], 180.0)
+        self.assertEqual(east[0][0], -180.0)
+        self.assertEqual(west[-1][1], east[0][1])
+        points = west + east
+        for lon, lat in points:
+            self.assertTrue(-180.0 <= lon <= 180.0 and -90.0 <= lat <= 90.0)
+        for lon, lat in [(170.100318, 21.905987), (-177.757269, 26.522421)]:
+            nearest = min(math.hypot((p[0] - lon) * math.cos(math.radians(lat)), p[1] - lat)
+                          for p in points)
+            self.assertLess(nearest, 0.3)
+        self.assertEqual(path["type"], "MultiPolygon")
+        for polygon in path["coordinates"]:
+            ring = polygon[0]
+            self.assertEqual(ring[0], ring[-1])
+            self.assertGreaterEqual(len(ring), 4)
+            # Counterclockwise (RFC 7946, an exterior ring), within one turn.
+            area = sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(ring, ring[1:]))
+            self.assertGreater(area, 0.0)
+            self.assertTrue(all(-180.0 <= lon <= 180.0 for lon, _ in ring))
+        # A month without an eclipse of the Sun: an empty collection; one of
+        # a partial eclipse alone (2025-03-29): none either.
+        for month in ("2016-04", "2025-03"):
+            code, out, _ = run(["--almanac", "--eclipse-path", "--from", f"{month}-01",
+                                "--to", f"{month}-28" if month == "2016-04" else f"{month}-31"])
+            self.assertEqual(code, 0)
+            self.assertEqual(json.loads(out), {"type": "FeatureCollection", "features": []})
+        # Refused: without --almanac, with --format, beyond the precise years.
+        for args, named in ((["--eclipse-path", "JD1"], "--eclipse-path"),
+                            (["--almanac", *DAYS, "--eclipse-path", "--format", "csv"], "--format")):
+            code, out, err = run(args)
+            self.assertEqual((code, out), (2, ""))
+            self.assertTrue(err.startswith(f"planete-tabel: {named}: "), err)
+        code, out, err = run(["--almanac", "--eclipse-path", "--from", "0900-01-01",
+                              "--to", "0900-12-31"])
+        self.assertEqual((code, out), (1, ""))
+        self.assertIn("201", err)
 
 
 class Rows(unittest.TestCase):
@@ -315,8 +423,7 @@ REFUSED = [
     (["--almanac", "--from", "32766-12-01", "--to", "32767-01-01"], "--to"),
     (["--almanac", *DAYS, "--step", "1d"], "--step"),
     (["--almanac", *DAYS, "2027-01-05"], "--almanac"),
-    (["--almanac", *DAYS, "--loc", "46.77,23.59"], "--loc"),
-    (["--almanac", *DAYS, "--location", "46.77,23.59"], "--location"),
+    (["--almanac", *DAYS, "--loc", "46.77,23.59", "--above-horizon"], "--above-horizon"),
     (["--almanac", *DAYS, "--phases"], "--phases"),
     (["--almanac", *DAYS, "--temperature", "5"], "--temperature"),
     (["--almanac", *DAYS, "--faze"], "--faze"),
