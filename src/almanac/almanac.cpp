@@ -270,6 +270,13 @@ void search_solar_eclipse(PartSearch& search, double new_moon) {
     const TheoryChoice precise = search.samples.choice.theory == Theory::program
                                      ? precise_choice(TheoryChoice{})
                                      : precise_choice(search.samples.choice);
+    // Greatest eclipse is searched within a quarter of a day of the new
+    // moon: one farther from the part than that gives none of its events
+    // (the new moons of the samples beyond the part are its neighbours').
+    constexpr double reach = 0.3;
+    if (new_moon < search.start - reach || new_moon >= search.end + reach) {
+        return;
+    }
     SolarEclipse eclipse{};
     if (!precise_span(new_moon - 1.0, new_moon + 1.0, precise) ||
         !solar_eclipse_near(new_moon, precise, eclipse)) {

@@ -1075,6 +1075,11 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
     - penumbral_eclipse, partial_eclipse, total_eclipse of the Moon, at
       greatest eclipse: value the penumbral magnitude (penumbral) or the
       umbral magnitude (partial, total).
+    - solar_partial_eclipse, solar_annular_eclipse, solar_total_eclipse,
+      solar_hybrid_eclipse: an eclipse of the Sun at greatest eclipse (body
+      the Sun, other the Moon), always by the precise theory
+      (``planete.solar_eclipses`` gives its circumstances); value the
+      magnitude.
 
     For the eclipses also ``umbral_magnitude`` (negative for a penumbral
     eclipse), ``penumbral_magnitude``, ``gamma_degrees`` (the Moon's centre
