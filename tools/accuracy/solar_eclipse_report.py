@@ -269,8 +269,9 @@ def main():
               f"Benchmark: the global eclipses of 2000-2100 ({len(century)}) by "
               f"`solar_eclipse_probe global 2451544.5 2488069.5`, one thread: {cpu:.2f} s of "
               "user CPU on the machine that wrote this report.", "",
-              "Regenerate this section with `/usr/bin/python3 tools/accuracy/solar_eclipse_report.py "
-              "build`.", "", END]
+              "`ctest -L accuracy` holds 1990-2030 to bounds a little above this report's worst "
+              "(`tools/accuracy/test_solar_eclipse_accuracy.py`). Regenerate this section with "
+              "`/usr/bin/python3 tools/accuracy/solar_eclipse_report.py build`.", "", END]
     section = write_section(os.path.join(HERE, "..", "..", "docs", "ACCURACY.md"), BEGIN, END,
                             lines)
     print(section)
