@@ -140,6 +140,34 @@ struct EclipsePathPoint {
                                         std::span<EclipsePathPoint> buffer,
                                         AlmanacChunk& chunk) noexcept;
 
+// One instant of the outline of the partial eclipse on the Earth.
+struct PenumbraPoint {
+    JulianDate time; // UT
+    // The northern and southern limits of the penumbra at that instant (the
+    // penumbra's edge, radius L1 at the point's own ζ, across the shadow's
+    // motion relative to the ground: there the greatest magnitude is 0);
+    // NaN when off the Earth.
+    double north_latitude;
+    double north_longitude;
+    double south_latitude;
+    double south_longitude;
+    // The two points of the Earth's limb (ζ = 0) on the penumbra's edge: the
+    // curves of the eclipse beginning or ending at sunrise and at sunset (the
+    // Sun's centre on the geometric horizon of the ellipsoid's surface);
+    // NaN when the edge does not cross the limb.
+    std::array<double, 2> limb_latitude;
+    std::array<double, 2> limb_longitude;
+};
+
+// The penumbra's limits and the rising and setting curves of an eclipse (one
+// of solar_eclipses), every `step` days on the grid of its multiples from the
+// first instant the penumbra touches the Earth to the last (P1 to P4 of the
+// whole Earth), in the form of solar_eclipse_path (the same refusals).
+[[nodiscard]] Status solar_eclipse_penumbra(const SolarEclipse& eclipse, double step,
+                                            JulianDate from, const TheoryChoice& choice,
+                                            std::span<PenumbraPoint> buffer,
+                                            AlmanacChunk& chunk) noexcept;
+
 // The contacts of a local eclipse, in the order of LocalSolarEclipse::times.
 enum class LocalContact : int {
     first,   // C1: the partial phase begins

@@ -210,8 +210,14 @@ struct Limit {
     bool off;
 };
 
+// The radius of a shadow on the observer's plane at ζ: |L2| of the umbra,
+// L1 of the penumbra.
+double shadow_radius(const BesselianElements& e, double zeta, bool penumbra) {
+    return penumbra ? e.l1 - zeta * e.tan_f1 : std::fabs(e.l2 - zeta * e.tan_f2);
+}
+
 std::array<Limit, 2> limits_at(double jd, const BesselianElements& e, const Surface& ground,
-                               const TheoryChoice& choice) {
+                               const TheoryChoice& choice, bool penumbra = false) {
     const Observer o = observer_of(ground.latitude, ground.longitude, 0.0);
     const Seen before = seen_at(jd - motion_step, o, choice);
     const Seen after = seen_at(jd + motion_step, o, choice);
@@ -226,7 +232,7 @@ std::array<Limit, 2> limits_at(double jd, const BesselianElements& e, const Surf
     std::array<Limit, 2> ends{};
     for (std::size_t side = 0; side < 2; ++side) {
         const double sign = side == 0 ? 1.0 : -1.0;
-        double radius = std::fabs(e.l2 - ground.zeta * e.tan_f2);
+        double radius = shadow_radius(e, ground.zeta, penumbra);
         double p = 0.0;
         double q = 0.0;
         Surface s{};
@@ -234,7 +240,7 @@ std::array<Limit, 2> limits_at(double jd, const BesselianElements& e, const Surf
             p = e.x + sign * radius * nx;
             q = e.y + sign * radius * ny;
             s = surface_point(p, q, e);
-            radius = std::fabs(e.l2 - s.zeta * e.tan_f2);
+            radius = shadow_radius(e, s.zeta, penumbra);
         }
         ends[side] = Limit{s, p * p + (q / r1) * (q / r1) > 1.0};
     }
@@ -532,18 +538,14 @@ double umbra_gap(double jd, const TheoryChoice& choice) {
     return outline_distance(e.x, e.y, outline_axis(e.d)).distance - std::fabs(e.l2);
 }
 
-EclipsePathPoint path_point(double jd, const TheoryChoice& choice) {
-    BesselianElements e{};
-    elements_at(jd, choice, e);
-    EclipsePathPoint point{JulianDate{jd}, nan, nan, nan, nan, nan, nan};
-    const Outline outline = outline_distance(e.x, e.y, outline_axis(e.d));
-    const Surface ground = outline.distance < 0.0 ? surface_point(e.x, e.y, e)
-                                                  : surface_point(outline.p, outline.q, e);
-    if (outline.distance < 0.0) {
-        point.central_latitude = ground.latitude;
-        point.central_longitude = ground.longitude;
-    }
-    const std::array<Limit, 2> ends = limits_at(jd, e, ground, choice);
+// The place under the shadow's axis, or the limb's nearest it.
+Surface ground_under(const BesselianElements& e, const Outline& outline) {
+    return outline.distance < 0.0 ? surface_point(e.x, e.y, e)
+                                  : surface_point(outline.p, outline.q, e);
+}
+
+// The limits' places into a point's fields (NaN kept where off the Earth).
+template <class Point> void put_limits(const std::array<Limit, 2>& ends, Point& point) {
     if (!ends[0].off) {
         point.north_latitude = ends[0].place.latitude;
         point.north_longitude = ends[0].place.longitude;
@@ -552,14 +554,32 @@ EclipsePathPoint path_point(double jd, const TheoryChoice& choice) {
         point.south_latitude = ends[1].place.latitude;
         point.south_longitude = ends[1].place.longitude;
     }
+}
+
+EclipsePathPoint path_point(double jd, const TheoryChoice& choice) {
+    BesselianElements e{};
+    elements_at(jd, choice, e);
+    EclipsePathPoint point{JulianDate{jd}, nan, nan, nan, nan, nan, nan};
+    const Outline outline = outline_distance(e.x, e.y, outline_axis(e.d));
+    const Surface ground = ground_under(e, outline);
+    if (outline.distance < 0.0) {
+        point.central_latitude = ground.latitude;
+        point.central_longitude = ground.longitude;
+    }
+    put_limits(limits_at(jd, e, ground, choice), point);
     return point;
 }
 
-} // namespace
-
-Status solar_eclipse_path(const SolarEclipse& eclipse, double step, JulianDate from,
-                          const TheoryChoice& choice, std::span<EclipsePathPoint> buffer,
-                          AlmanacChunk& chunk) noexcept {
+// The points of a shadow's track on the Earth (solar_eclipse_path,
+// solar_eclipse_penumbra): the arguments checked, then point(jd) at the
+// first instant the shadow touches the Earth (gap(jd) < 0, from greatest
+// eclipse outwards within `window`), at the multiples of step between and at
+// the last, those from `from` on, into the buffer. `touches`: whether the
+// shadow reaches the Earth at all (else complete at once, no point).
+template <class Point, class Gap, class Make>
+Status track(const SolarEclipse& eclipse, double step, JulianDate from, const TheoryChoice& choice,
+             std::span<Point> buffer, AlmanacChunk& chunk, double window, bool touches, Gap gap,
+             Make point) noexcept {
     chunk = AlmanacChunk{0, from, false};
     const TheoryChoice precise = precise_choice(choice);
     const double greatest = eclipse.greatest.days;
@@ -571,16 +591,16 @@ Status solar_eclipse_path(const SolarEclipse& eclipse, double step, JulianDate f
     }
     try {
         fp_clear_flags();
-        const auto gap = [&precise](double jd) { return umbra_gap(jd, precise); };
-        if (eclipse.kind == SolarEclipseKind::partial || !(gap(greatest) < 0.0)) {
+        const auto outside = [&precise, &gap](double jd) { return gap(jd, precise); };
+        if (!touches || !(outside(greatest) < 0.0)) {
             chunk.resume.days = INFINITY;
             chunk.complete = true;
             return ok_status;
         }
-        const double begin = bisect_crossing(gap, 0.0, greatest - greatest_window, greatest, true,
-                                             almanac_precision);
-        const double end = bisect_crossing(gap, 0.0, greatest, greatest + greatest_window, false,
-                                           almanac_precision);
+        const double begin =
+            bisect_crossing(outside, 0.0, greatest - window, greatest, true, almanac_precision);
+        const double end =
+            bisect_crossing(outside, 0.0, greatest, greatest + window, false, almanac_precision);
         const auto put = [&](double jd) {
             if (jd < from.days) {
                 return true;
@@ -589,7 +609,7 @@ Status solar_eclipse_path(const SolarEclipse& eclipse, double step, JulianDate f
                 chunk.resume.days = jd;
                 return false;
             }
-            buffer[chunk.count++] = path_point(jd, precise);
+            buffer[chunk.count++] = point(jd, precise);
             return true;
         };
         bool going = put(begin);
@@ -604,6 +624,71 @@ Status solar_eclipse_path(const SolarEclipse& eclipse, double step, JulianDate f
         return Status{fault.number, fault.location};
     }
     return ok_status;
+}
+
+} // namespace
+
+Status solar_eclipse_path(const SolarEclipse& eclipse, double step, JulianDate from,
+                          const TheoryChoice& choice, std::span<EclipsePathPoint> buffer,
+                          AlmanacChunk& chunk) noexcept {
+    return track(eclipse, step, from, choice, buffer, chunk, greatest_window,
+                 eclipse.kind != SolarEclipseKind::partial, umbra_gap, path_point);
+}
+
+namespace {
+
+// The penumbra's circle less its distance from the Earth's outline:
+// negative while the partial eclipse is somewhere on the Earth.
+double penumbra_gap(double jd, const TheoryChoice& choice) {
+    BesselianElements e{};
+    elements_at(jd, choice, e);
+    return outline_distance(e.x, e.y, outline_axis(e.d)).distance - e.l1;
+}
+
+// The two points of the Earth's outline on the penumbra's edge (ζ = 0, so
+// the radius l1): the eclipse begins or ends there at sunrise or sunset.
+// false when the edge does not cross the outline.
+bool limb_crossings(const BesselianElements& e, std::array<Surface, 2>& crossings) {
+    const double r1 = outline_axis(e.d);
+    const Outline nearest = outline_distance(e.x, e.y, r1);
+    const double theta0 = std::atan2(nearest.q / r1, nearest.p);
+    const auto gap = [&e, r1](double theta) {
+        return std::hypot(std::cos(theta) - e.x, r1 * std::sin(theta) - e.y) - e.l1;
+    };
+    if (!(gap(theta0) < 0.0) || !(gap(theta0 + pi) > 0.0)) {
+        return false;
+    }
+    for (std::size_t side = 0; side < 2; ++side) {
+        const double far = side == 0 ? theta0 + pi : theta0 - pi;
+        const double theta = side == 0 ? bisect_crossing(gap, 0.0, theta0, far, false, 1e-12)
+                                       : bisect_crossing(gap, 0.0, far, theta0, true, 1e-12);
+        crossings[side] = surface_point(std::cos(theta), r1 * std::sin(theta), e);
+    }
+    return true;
+}
+
+PenumbraPoint penumbra_point(double jd, const TheoryChoice& choice) {
+    BesselianElements e{};
+    elements_at(jd, choice, e);
+    PenumbraPoint point{JulianDate{jd}, nan, nan, nan, nan, nan, nan, nan, nan};
+    const Outline outline = outline_distance(e.x, e.y, outline_axis(e.d));
+    const Surface ground = ground_under(e, outline);
+    put_limits(limits_at(jd, e, ground, choice, true), point);
+    std::array<Surface, 2> limb{};
+    if (limb_crossings(e, limb)) {
+        point.limb_latitude = {limb[0].latitude, limb[1].latitude};
+        point.limb_longitude = {limb[0].longitude, limb[1].longitude};
+    }
+    return point;
+}
+
+} // namespace
+
+Status solar_eclipse_penumbra(const SolarEclipse& eclipse, double step, JulianDate from,
+                              const TheoryChoice& choice, std::span<PenumbraPoint> buffer,
+                              AlmanacChunk& chunk) noexcept {
+    return track(eclipse, step, from, choice, buffer, chunk, 2.0 * greatest_window, true,
+                 penumbra_gap, penumbra_point);
 }
 
 namespace {

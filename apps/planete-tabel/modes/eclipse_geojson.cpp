@@ -145,6 +145,36 @@ void put_feature(std::string& out, bool& first, const std::vector<std::vector<Ge
     out += '}';
 }
 
+// The penumbra's limits and the rising and setting curves of an eclipse,
+// a point a minute: a LineString (or MultiLineString) each.
+bool penumbra_features(std::string& out, bool& first, const planete::SolarEclipse& e,
+                       const planete::TheoryChoice& choice, planete::Status& status) {
+    std::array<std::vector<GeoPoint>, 4> lines{};
+    std::array<planete::PenumbraPoint, 64> buffer{};
+    planete::AlmanacChunk chunk{0, planete::JulianDate{-INFINITY}, false};
+    while (!chunk.complete) {
+        status =
+            planete::solar_eclipse_penumbra(e, 1.0 / 1440.0, chunk.resume, choice, buffer, chunk);
+        if (!status.ok()) {
+            return false;
+        }
+        for (std::size_t k = 0; k < chunk.count; ++k) {
+            const planete::PenumbraPoint& p = buffer[k];
+            lines[0].push_back({p.north_longitude, p.north_latitude});
+            lines[1].push_back({p.south_longitude, p.south_latitude});
+            lines[2].push_back({p.limb_longitude[0], p.limb_latitude[0]});
+            lines[3].push_back({p.limb_longitude[1], p.limb_latitude[1]});
+        }
+    }
+    put_feature(out, first, cut_line(lines[0]), false, e, "penumbra_north_limit");
+    put_feature(out, first, cut_line(lines[1]), false, e, "penumbra_south_limit");
+    std::vector<std::vector<GeoPoint>> curves = cut_line(lines[2]);
+    const std::vector<std::vector<GeoPoint>> other = cut_line(lines[3]);
+    curves.insert(curves.end(), other.begin(), other.end());
+    put_feature(out, first, curves, false, e, "rising_setting_curves");
+    return true;
+}
+
 } // namespace
 
 std::vector<std::vector<GeoPoint>> cut_line(const std::vector<GeoPoint>& line) {
@@ -252,6 +282,9 @@ bool eclipse_geojson(const std::vector<planete::SolarEclipse>& eclipses,
         const std::vector<std::vector<GeoPoint>> rings = cut_ring(ring);
         put_feature(out, first, lines, false, e, "central_line");
         put_feature(out, first, rings, true, e, "umbra_path");
+        if (!penumbra_features(out, first, e, choice, status)) {
+            return false;
+        }
     }
     out += "]}\n";
     return true;

@@ -25,9 +25,11 @@ std::vector<std::vector<GeoPoint>> cut_line(const std::vector<GeoPoint>& line);
 // on the meridians ±180° + 360°·k), and moved back into it.
 std::vector<std::vector<GeoPoint>> cut_ring(const std::vector<GeoPoint>& ring);
 
-// The FeatureCollection of the eclipses' paths (solar_eclipse_path every
-// minute): for each, a Feature of the central line and one of the path
-// between the limits, with its properties. Appended to out. Returns false
+// The FeatureCollection of the eclipses' paths (solar_eclipse_path and
+// solar_eclipse_penumbra every minute): for each eclipse, the Features of
+// its central line and of the umbra's path between its limits (where it has
+// them), of the penumbra's northern and southern limits and of the rising
+// and setting curves, with its properties. Appended to out. Returns false
 // with the status of the first fault.
 bool eclipse_geojson(const std::vector<planete::SolarEclipse>& eclipses,
                      const planete::TheoryChoice& choice, std::string& out,

@@ -420,8 +420,9 @@ which offers no Julian date (the table's form offers
      .takes = nothing,
      .apply = read_eclipse_path,
      .help = "cu --almanac, in locul randurilor: drumul eclipselor de Soare ale zilelor, "
-             "GeoJSON (RFC 7946): linia centrala (LineString) si limitele umbrei (Polygon), "
-             "un punct pe minut, taiate la meridianul de 180 grd",
+             "GeoJSON (RFC 7946): linia centrala (LineString), drumul umbrei (Polygon), "
+             "limitele penumbrei si curbele eclipsei la rasarit si la apus, un punct pe "
+             "minut, taiate la meridianul de 180 grd",
      .manual = R"roff(
 With
 .BR \-\-almanac ,
@@ -431,7 +432,15 @@ each central or umbral eclipse a Feature of its central line (a LineString,
 a MultiLineString where it crosses the antimeridian) and one of the
 umbra's path between its northern and southern limits (a Polygon, a
 MultiPolygon where cut at the antimeridian), a point a minute (the instants
-where both limits are on the Earth for the polygon), the properties
+where both limits are on the Earth for the polygon); for every eclipse the
+northern and southern limits of the penumbra and the curves where the
+eclipse begins or ends at sunrise or sunset (LineStrings, or
+MultiLineStrings); each Feature's property
+.B feature
+names it
+.RB ( central_line ", " umbra_path ", " penumbra_north_limit ,
+.BR penumbra_south_limit ", " rising_setting_curves ),
+with the properties
 .BR kind ", " greatest_ut ", " magnitude ", " gamma ", " duration_s ", " width_km ;
 longitude before latitude, degrees. Always by the precise theory. Takes no
 .BR \-\-format ,

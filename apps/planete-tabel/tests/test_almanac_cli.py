@@ -143,12 +143,19 @@ class EclipsePath(unittest.TestCase):
         self.assertEqual(collection["type"], "FeatureCollection")
         features = collection["features"]
         self.assertEqual([f["properties"]["feature"] for f in features],
-                         ["central_line", "umbra_path"])
+                         ["central_line", "umbra_path", "penumbra_north_limit",
+                          "penumbra_south_limit", "rising_setting_curves"])
         for f in features:
             self.assertEqual(f["type"], "Feature")
             self.assertEqual(f["properties"]["kind"], "total")
             self.assertEqual(f["properties"]["greatest_ut"][:10], "2016-03-09")
-        line, path = (f["geometry"] for f in features)
+        line, path = (f["geometry"] for f in features[:2])
+        # The penumbra's limits lie beyond the umbra's path, north and south.
+        north, south = (f["geometry"]["coordinates"] for f in features[2:4])
+        self.assertGreater(min(lat for part in north for _, lat in part), -15.0)
+        self.assertLess(max(lat for part in south for _, lat in part), 40.0)
+        for part in north + south + features[4]["geometry"]["coordinates"]:
+            self.assertTrue(all(-180.0 <= lon <= 180.0 for lon, _ in part))
         self.assertEqual(line["type"], "MultiLineString")
         self.assertEqual(len(line["coordinates"]), 2)
         west, east = line["coordinates"]
@@ -172,12 +179,18 @@ class EclipsePath(unittest.TestCase):
             self.assertGreater(area, 0.0)
             self.assertTrue(all(-180.0 <= lon <= 180.0 for lon, _ in ring))
         # A month without an eclipse of the Sun: an empty collection; one of
-        # a partial eclipse alone (2025-03-29): none either.
-        for month in ("2016-04", "2025-03"):
-            code, out, _ = run(["--almanac", "--eclipse-path", "--from", f"{month}-01",
-                                "--to", f"{month}-28" if month == "2016-04" else f"{month}-31"])
-            self.assertEqual(code, 0)
-            self.assertEqual(json.loads(out), {"type": "FeatureCollection", "features": []})
+        # a partial eclipse (2025-03-29): the penumbra's features alone.
+        code, out, _ = run(["--almanac", "--eclipse-path", "--from", "2016-04-01",
+                            "--to", "2016-04-28"])
+        self.assertEqual((code, json.loads(out)), (0, {"type": "FeatureCollection", "features": []}))
+        code, out, _ = run(["--almanac", "--eclipse-path", "--from", "2025-03-01",
+                            "--to", "2025-03-31"])
+        features = json.loads(out)["features"]
+        self.assertEqual(code, 0)
+        self.assertEqual({f["properties"]["kind"] for f in features}, {"partial"})
+        self.assertLessEqual({f["properties"]["feature"] for f in features},
+                             {"penumbra_north_limit", "penumbra_south_limit", "rising_setting_curves"})
+        self.assertIn("rising_setting_curves", {f["properties"]["feature"] for f in features})
         # Refused: without --almanac, with --format, beyond the precise years.
         for args, named in ((["--eclipse-path", "JD1"], "--eclipse-path"),
                             (["--almanac", *DAYS, "--eclipse-path", "--format", "csv"], "--format")):

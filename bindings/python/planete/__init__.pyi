@@ -28,6 +28,7 @@ LOCAL_ECLIPSE_KINDS: tuple[str, ...]
 SOLAR_ECLIPSE_DTYPE: np.dtype[np.void]
 LOCAL_SOLAR_ECLIPSE_DTYPE: np.dtype[np.void]
 ECLIPSE_PATH_DTYPE: np.dtype[np.void]
+PENUMBRA_DTYPE: np.dtype[np.void]
 
 _Real = npt.ArrayLike
 _Whole = npt.ArrayLike
@@ -121,6 +122,9 @@ def local_solar_eclipse(
     delta_t: float | None = ...,
 ) -> np.ndarray[Any, np.dtype[np.void]]: ...
 def solar_eclipse_path(
+    greatest: _Instant, step_minutes: float = ..., delta_t: float | None = ...
+) -> np.ndarray[Any, np.dtype[np.void]]: ...
+def solar_eclipse_penumbra(
     greatest: _Instant, step_minutes: float = ..., delta_t: float | None = ...
 ) -> np.ndarray[Any, np.dtype[np.void]]: ...
 def refraction(

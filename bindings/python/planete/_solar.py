@@ -15,6 +15,8 @@ __all__ = [
     "solar_eclipses",
     "local_solar_eclipse",
     "solar_eclipse_path",
+    "PENUMBRA_DTYPE",
+    "solar_eclipse_penumbra",
 ]
 
 #: The kinds of a global eclipse of the Sun, in the library's order.
@@ -41,6 +43,12 @@ ECLIPSE_PATH_DTYPE = _np.dtype([
     ("jd", "f8"), ("central_latitude", "f8"), ("central_longitude", "f8"),
     ("north_latitude", "f8"), ("north_longitude", "f8"), ("south_latitude", "f8"),
     ("south_longitude", "f8"),
+])
+
+PENUMBRA_DTYPE = _np.dtype([
+    ("jd", "f8"), ("north_latitude", "f8"), ("north_longitude", "f8"),
+    ("south_latitude", "f8"), ("south_longitude", "f8"), ("limb1_latitude", "f8"),
+    ("limb1_longitude", "f8"), ("limb2_latitude", "f8"), ("limb2_longitude", "f8"),
 ])
 
 _UNIX_EPOCH_JD = 2440587.5
@@ -131,3 +139,16 @@ def solar_eclipse_path(greatest, step_minutes=1.0, delta_t=None):
     jd = _arrays._span_end("greatest", greatest)
     found = _planete.solar_eclipse_path(jd, float(step_minutes) / 1440.0, _seconds(delta_t))
     return _np.array(found, dtype=ECLIPSE_PATH_DTYPE)
+
+
+def solar_eclipse_penumbra(greatest, step_minutes=1.0, delta_t=None):
+    """The outline of the partial eclipse of the eclipse near ``greatest``
+    (as for ``solar_eclipse_path``): a row every ``step_minutes`` from the
+    penumbra's first touch of the Earth to its last (``PENUMBRA_DTYPE``):
+    ``jd``, the penumbra's northern and southern limits (where the greatest
+    magnitude is 0) and the two points of the Earth's limb on its edge (the
+    curves where the eclipse begins or ends at sunrise or sunset), degrees,
+    NaN where there is none."""
+    jd = _arrays._span_end("greatest", greatest)
+    found = _planete.solar_eclipse_penumbra(jd, float(step_minutes) / 1440.0, _seconds(delta_t))
+    return _np.array(found, dtype=PENUMBRA_DTYPE)

@@ -165,7 +165,9 @@ def path_segments(latitudes, longitudes):
 def eclipse_path(greatest, step_minutes=2.0, delta_t=None, coastlines=None):
     """A figure of the path of an eclipse of the Sun on a latitude-longitude
     map: the central line and the northern and southern limits of the umbra
-    (``planete.solar_eclipse_path`` every ``step_minutes``), the place of
+    (``planete.solar_eclipse_path`` every ``step_minutes``), the penumbra's
+    limits and the curves of the eclipse at sunrise or sunset
+    (``planete.solar_eclipse_penumbra``), the place of
     greatest eclipse marked, on plain axes (degrees, east positive), the
     lines cut at the antimeridian.
 
@@ -183,6 +185,16 @@ def eclipse_path(greatest, step_minutes=2.0, delta_t=None, coastlines=None):
     drawn = False
     if coastlines is None or coastlines:
         drawn = _coastlines(axes)
+    penumbra = _solar.solar_eclipse_penumbra(greatest, step_minutes, delta_t)
+    for names, label in ((("north", "south"), "limits of the penumbra"),
+                         (("limb1", "limb2"), "eclipse at sunrise or sunset")):
+        for name in names:
+            for lat, lon in path_segments(penumbra[f"{name}_latitude"],
+                                          penumbra[f"{name}_longitude"]):
+                axes.plot(lon, lat, ":" if name.startswith("limb") else "-",
+                          color="#9e9e9e" if name.startswith("limb") else "#ef6c00",
+                          linewidth=1.0, label=label)
+                label = None
     for name, colour, style in (("central", "#c62828", "-"), ("north", "#1565c0", "--"),
                                 ("south", "#1565c0", "--")):
         label = {"central": "central line", "north": "limits of the umbra"}.get(name)

@@ -770,6 +770,26 @@ py::list solar_eclipse_path(double greatest, double step, double delta_t) {
     return out;
 }
 
+py::list solar_eclipse_penumbra(double greatest, double step, double delta_t) {
+    const planete::SolarEclipse eclipse = eclipse_at(greatest, delta_t);
+    py::list out;
+    std::array<planete::PenumbraPoint, 64> buffer{};
+    planete::AlmanacChunk chunk{0, planete::JulianDate{-std::numeric_limits<double>::infinity()},
+                                false};
+    while (!chunk.complete) {
+        eclipse_status(planete::solar_eclipse_penumbra(eclipse, step, chunk.resume,
+                                                       eclipse_choice(delta_t), buffer, chunk));
+        for (std::size_t k = 0; k < chunk.count; ++k) {
+            const planete::PenumbraPoint& p = buffer[k];
+            out.append(py::make_tuple(p.time.days, p.north_latitude, p.north_longitude,
+                                      p.south_latitude, p.south_longitude, p.limb_latitude[0],
+                                      p.limb_longitude[0], p.limb_latitude[1],
+                                      p.limb_longitude[1]));
+        }
+    }
+    return out;
+}
+
 } // namespace
 } // namespace planete_python
 
@@ -825,6 +845,7 @@ PYBIND11_MODULE(_planete, m) {
     m.def("solar_eclipses", &solar_eclipses);
     m.def("local_solar_eclipse", &local_solar_eclipse);
     m.def("solar_eclipse_path", &solar_eclipse_path);
+    m.def("solar_eclipse_penumbra", &solar_eclipse_penumbra);
     m.def("almanac", &almanac, py::arg("start"), py::arg("end"), py::arg("kinds"),
           py::arg("bodies"), py::arg("threads"), py::arg("make_rows"), py::arg("theory") = 0,
           py::arg("delta_t") = planete_python::nan);

@@ -1,5 +1,5 @@
-"""planete.solar_eclipses, local_solar_eclipse, solar_eclipse_path and
-plot.eclipse_path as the package gives them: the eclipses of 2024-2027 by
+"""planete.solar_eclipses, local_solar_eclipse, solar_eclipse_path,
+solar_eclipse_penumbra and plot.eclipse_path as the package gives them: the eclipses of 2024-2027 by
 name with the reference's figures (Debian's Swiss Ephemeris through
 tools/accuracy/solar_eclipse_reference_probe: `global 2415020.5 2488434.5`
 for the global ones, `local FIRST LAST LAT LON H` for Dallas; the reference's
@@ -100,10 +100,30 @@ def test_the_path_and_the_antimeridian():
     assert all(np.abs(np.diff(r[1])).max() < 180 for r in runs)
 
 
+def test_the_penumbra():
+    # 2024-04-08 with the reference's Delta T: the partial eclipse's first
+    # and last instants on the Earth (swe_sol_eclipse_when_glob tret[2],
+    # tret[3]: 2460409.154361973517, 2460409.369543784764).
+    rows = planete.solar_eclipse_penumbra(2460409.262, step_minutes=10, delta_t=69.074313)
+    assert rows.dtype == planete.PENUMBRA_DTYPE
+    assert abs(rows["jd"][0] - 2460409.154361973517) < 30 * SECOND
+    assert abs(rows["jd"][-1] - 2460409.369543784764) < 30 * SECOND
+    path = planete.solar_eclipse_path(2460409.262, step_minutes=10, delta_t=69.074313)
+    both = np.intersect1d(rows["jd"], path["jd"][~np.isnan(path["north_latitude"])])
+    assert both.size > 5
+    for jd in both:
+        p = rows[rows["jd"] == jd][0]
+        u = path[path["jd"] == jd][0]
+        assert np.isnan(p["north_latitude"]) or p["north_latitude"] > u["north_latitude"]
+        assert np.isnan(p["south_latitude"]) or p["south_latitude"] < u["south_latitude"]
+    assert (~np.isnan(rows["limb1_latitude"])).sum() > 10
+
+
 def test_the_picture_and_the_refusals(tmp_path):
     figure = planete.plot.eclipse_path(np.datetime64("2027-08-02T10:07"), step_minutes=5)
     labels = [line.get_label() for line in figure.axes[0].get_lines()]
-    assert "central line" in labels and "greatest eclipse" in labels
+    assert {"central line", "greatest eclipse", "limits of the penumbra",
+            "eclipse at sunrise or sunset"} <= set(labels)
     assert "6m23s" in figure.axes[0].get_title()
     figure.savefig(tmp_path / "path.png")
     assert (tmp_path / "path.png").stat().st_size > 10000

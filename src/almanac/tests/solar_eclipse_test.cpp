@@ -321,6 +321,68 @@ TEST(SolarEclipsePath, TheCentralLineOf2024AndItsLimits) {
               planete::FaultNumber::argument_refused);
 }
 
+// The outline of the partial eclipse of 2024-04-08 (the reference's ΔT):
+// its first and last instants on the Earth within 30 s of the reference's
+// (swe_sol_eclipse_when_glob from 2460400.0: tret[2] 2460409.154361973517,
+// tret[3] 2460409.369543784764); at greatest eclipse the penumbra's limits
+// beyond the umbra's on either side, and the rising and setting curves on
+// the limb (the Sun on the horizon there) at the first and last instants.
+TEST(SolarEclipsePath, ThePenumbraOf2024) {
+    const TheoryChoice choice = with_delta_t(69.074313);
+    const std::vector<SolarEclipse> found = eclipses(2460409.0, 2460410.0, choice, 1);
+    ASSERT_EQ(found.size(), 1u);
+    std::vector<planete::PenumbraPoint> points;
+    std::array<planete::PenumbraPoint, 8> buffer{};
+    AlmanacChunk chunk{0, JulianDate{-INFINITY}, false};
+    while (!chunk.complete) {
+        ASSERT_TRUE(planete::solar_eclipse_penumbra(found[0], 10.0 / 1440.0, chunk.resume, choice,
+                                                    buffer, chunk)
+                        .ok());
+        points.insert(points.end(), buffer.begin(),
+                      buffer.begin() + static_cast<std::ptrdiff_t>(chunk.count));
+    }
+    ASSERT_GT(points.size(), 20u);
+    EXPECT_NEAR(points.front().time.days, 2460409.154361973517, 30.0 * second);
+    EXPECT_NEAR(points.back().time.days, 2460409.369543784764, 30.0 * second);
+    std::vector<planete::EclipsePathPoint> umbra(64);
+    AlmanacChunk umbra_chunk{};
+    ASSERT_TRUE(planete::solar_eclipse_path(found[0], 10.0 / 1440.0, JulianDate{-INFINITY}, choice,
+                                            umbra, umbra_chunk)
+                    .ok());
+    int compared = 0;
+    for (const planete::PenumbraPoint& p : points) {
+        for (std::size_t k = 0; k < umbra_chunk.count; ++k) {
+            const planete::EclipsePathPoint& u = umbra[k];
+            if (u.time.days == p.time.days && !std::isnan(u.north_latitude) &&
+                !std::isnan(p.north_latitude) && !std::isnan(p.south_latitude)) {
+                EXPECT_GT(p.north_latitude, u.north_latitude + 10.0);
+                EXPECT_LT(p.south_latitude, u.south_latitude - 10.0);
+                ++compared;
+            }
+        }
+        EXPECT_EQ(std::isnan(p.limb_latitude[0]), std::isnan(p.limb_latitude[1]));
+    }
+    EXPECT_GT(compared, 5);
+    for (const planete::PenumbraPoint* p : {&points[1], &points[points.size() - 2]}) {
+        ASSERT_FALSE(std::isnan(p->limb_latitude[0]));
+        for (std::size_t side = 0; side < 2; ++side) {
+            planete::LocalSolarEclipse local{};
+            ASSERT_TRUE(planete::local_solar_eclipse(
+                            found[0].greatest,
+                            {p->limb_latitude[side], p->limb_longitude[side], 0.0}, choice, local)
+                            .ok());
+            // On the penumbra's edge at the horizon: a contact there, then.
+            bool at_horizon = false;
+            for (std::size_t c = 0; c < local.times.size(); ++c) {
+                at_horizon =
+                    at_horizon || (std::fabs(local.times[c].days - p->time.days) < 120.0 * second &&
+                                   std::fabs(local.sun_altitude[c]) < 1.5);
+            }
+            EXPECT_TRUE(at_horizon) << side;
+        }
+    }
+}
+
 // The elements of 2024-04-08 18:00 TT (ΔT 70.6 s) beside NASA's published
 // ones (eclipse.gsfc.nasa.gov, "Besselian Elements", from DE405 and
 // k = 0.272281 for the umbra): x0 −0.318244, y0 0.219764, d0 7.58620°,
