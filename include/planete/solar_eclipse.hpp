@@ -1,5 +1,7 @@
 // The eclipses of the Sun: the Besselian elements of an instant, every
-// eclipse between two instants with its global circumstances, and the local
+// eclipse between two instants with its global circumstances, the path of
+// its umbra (the central line and the limits), the outline of its penumbra
+// (the limits and the curves at sunrise and sunset), and the local
 // circumstances of one at a place.
 //
 // Errors: the one model of <planete/ephemeris.hpp>. Nothing here throws,
