@@ -148,6 +148,7 @@ def main():
         k += 1
         ours.append((points, times))
     line_km = []
+    line_km_steep = []  # of the eclipses with |gamma| below 0.97
     line_ends = 0
     for r, (points, times) in zip(central, ours):
         for line in run([reference, "line", repr(r["jd"]), repr(LINE_STEP)]):
@@ -156,6 +157,8 @@ def main():
                 line_ends += 1
                 continue
             line_km.append(distance_to_line(unit(lat, lon), points) * EARTH_KM)
+            if abs(r["gamma"]) < 0.97:
+                line_km_steep.append(line_km[-1])
 
     # Local contacts at ten places.
     local_errors = {c: [] for c in VISIBLE}
@@ -229,13 +232,17 @@ def main():
                             "{:.1f}"),
                            ("magnitude", mags, "{:.4f}"), ("gamma, Earth radii", gammas, "{:.4f}"),
                            ("central duration, s", durations, "{:.1f}"),
-                           ("central line, the reference's points every 10 min from the library's line, km", line_km,
+                           ("central line, the reference's points every 10 min from the library's line, km",
+                            line_km, "{:.1f}"),
+                           ("the same, eclipses of abs(gamma) below 0.97, km", line_km_steep,
                             "{:.1f}")):
         mx, rms = stats(xs)
         lines.append(f"| {label} | {len(xs)} | {fmt.format(mx)} | {fmt.format(rms)} |")
     lines += ["", f"The central line: {line_ends} of the reference's points lie within a minute "
-              "of either end of the library's line (or beyond it) and are left out of the row "
-              "above.", "", "The named eclipses (library with the reference's ΔT / reference):", "",
+              "of either end of the library's line (or beyond it) and are left out of the rows "
+              "above. The points farther than 40 km are all of eclipses whose axis grazes the "
+              "Earth (abs(gamma) above 0.97), near the line's low-Sun ends, where the shadow's "
+              "footprint is stretched along the Sun's direction.", "", "The named eclipses (library with the reference's ΔT / reference):", "",
               "| eclipse | kind | greatest, s | place, deg | duration, s | magnitude | gamma |"
               " width, km |", "|---|---|---|---|---|---|---|---|"]
     for name, jd in NAMED:
