@@ -242,7 +242,8 @@ def main():
               "of either end of the library's line (or beyond it) and are left out of the rows "
               "above. The points farther than 40 km are all of eclipses whose axis grazes the "
               "Earth (abs(gamma) above 0.97), near the line's low-Sun ends, where the shadow's "
-              "footprint is stretched along the Sun's direction.", "", "The named eclipses (library with the reference's ΔT / reference):", "",
+              "footprint is stretched along the Sun's direction.", "",
+              "The named eclipses (library with the reference's ΔT / reference):", "",
               "| eclipse | kind | greatest, s | place, deg | duration, s | magnitude | gamma |"
               " width, km |", "|---|---|---|---|---|---|---|---|"]
     for name, jd in NAMED:
