@@ -2,13 +2,20 @@
 // planets' conjunctions, oppositions, elongations, stations and perihelia
 // (of the mean elements, or under the precise theory true), the Moon's
 // perigees, apogees and nodes, the conjunctions in longitude of the Moon
-// with the planets and of the planets with each other, and the eclipses of
-// the Moon; and the transits of Mercury and Venus (<planete/transits.hpp>),
-// on the precise theory whatever the choice: at each inferior conjunction
-// of the searched theory within 1° of the Sun, the transit near it (within
-// a day and a half) by transits's steps, with the choice's ΔT under the
-// precise theory and the library's under the program's; none where the
-// precise theory does not compute the instants.
+// with the planets and of the planets with each other, the eclipses of the
+// Moon, and those of the Sun; and the transits of Mercury and Venus
+// (<planete/transits.hpp>), on the precise theory whatever the choice: at
+// each inferior conjunction of the searched theory within 1° of the Sun,
+// the transit near it (within a day and a half) by transits's steps, with
+// the choice's ΔT under the precise theory and the library's under the
+// program's; none where the precise theory does not compute the instants.
+//
+// The eclipses of the Sun are searched at the new moons of the almanac's own
+// theory and computed by the precise theory whatever the choice (with its
+// delta_t, or the library's ΔT under the program's theory, which takes
+// none; <planete/solar_eclipse.hpp>): the same events, to the second, under
+// either theory (with the library's ΔT). Under the program's theory a new
+// moon whose hours around it leave the precise theory's years has none.
 //
 // Errors: the one model of <planete/ephemeris.hpp>. almanac_events follows
 // the bodies with the routines of compute_instant and reports the first
@@ -79,6 +86,7 @@
 
 #include <array>
 #include <cstddef>
+#include <limits>
 #include <span>
 
 #include <planete/ephemeris.hpp>
@@ -137,9 +145,16 @@ enum class AlmanacKind : int {
                       // (<planete/occultations.hpp>), at the least distance of the
                       // centres; value: that distance, arcseconds; never from
                       // almanac_events, as transit_at_place
+    // The eclipses of the Sun (<planete/solar_eclipse.hpp>), at greatest
+    // eclipse, always by the precise theory; body the Sun, other the Moon;
+    // value: the magnitude.
+    solar_partial_eclipse,
+    solar_annular_eclipse,
+    solar_total_eclipse,
+    solar_hybrid_eclipse,
 };
 
-inline constexpr int almanac_kind_count = static_cast<int>(AlmanacKind::occultation) + 1;
+inline constexpr int almanac_kind_count = static_cast<int>(AlmanacKind::solar_hybrid_eclipse) + 1;
 
 // The kinds by an English identifier, in AlmanacKind order (the Python
 // package's names).
@@ -175,7 +190,11 @@ inline constexpr std::array<const char*, almanac_kind_count> almanac_kind_identi
     "true_aphelion",
     "transit",
     "transit_at_place",
-    "occultation"};
+    "occultation",
+    "solar_partial_eclipse",
+    "solar_annular_eclipse",
+    "solar_total_eclipse",
+    "solar_hybrid_eclipse"};
 
 static_assert(every_name_given(almanac_kind_identifiers), "a name for every AlmanacKind");
 
@@ -208,15 +227,67 @@ struct LunarEclipse {
     JulianDate penumbral_end;   // P4
 };
 
+// The kind and the global circumstances of an eclipse of the Sun (the
+// method and the constants in <planete/solar_eclipse.hpp>).
+enum class SolarEclipseKind : int {
+    partial,
+    annular,
+    total,
+    hybrid, // annular and total along its central line (see the kinds above)
+};
+
+// The global circumstances of an eclipse of the Sun.
+struct SolarEclipse {
+    SolarEclipseKind kind;
+    bool central;             // the axis meets the Earth at greatest eclipse
+    JulianDate greatest;      // UT, to the second: the axis nearest the Earth's centre
+    double delta_t;           // ΔT used, seconds
+    double latitude;          // the place of greatest eclipse, geodetic, degrees:
+    double longitude;         //   the axis's point on the Earth for a central eclipse,
+                              //   else the point of the Earth's limb nearest the axis;
+                              //   east positive [−180, 180)
+    double magnitude;         // at that place: the ratio of the Moon's apparent diameter to
+                              // the Sun's for a central eclipse, else the fraction of the
+                              // Sun's diameter covered
+    double gamma;             // the axis's least distance from the Earth's centre, Earth
+                              // radii, negative when it passes south (y < 0)
+    double sun_altitude;      // the Sun's geometric altitude at the place, degrees
+    double duration;          // central eclipses: of totality or annularity at the place,
+                              // seconds; NaN else
+    double width;             // central eclipses: the path's width there, km; NaN else
+    JulianDate central_begin; // central eclipses: the axis meets / leaves the Earth,
+    JulianDate central_end;   //   UT to the second; NaN else
+};
+
+// A record with every number NaN (kind partial, central false).
+inline constexpr SolarEclipse no_solar_eclipse_record = {
+    SolarEclipseKind::partial,
+    false,
+    {std::numeric_limits<double>::quiet_NaN()},
+    std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::quiet_NaN(),
+    std::numeric_limits<double>::quiet_NaN(),
+    {std::numeric_limits<double>::quiet_NaN()},
+    {std::numeric_limits<double>::quiet_NaN()}};
+
 // One event.
 struct AlmanacEvent {
     AlmanacKind kind;
     Body body;            // the Moon for the phases, its own events and its eclipses,
-                          // the Sun for the seasons, else the planet
+                          // the Sun for the seasons and the eclipses of the Sun, else
+                          // the planet
     Body other;           // the second body of a conjunction of two bodies; else body
     JulianDate time;      // UT (see the conventions), rounded to the whole second
     double value;         // see AlmanacKind
     LunarEclipse eclipse; // eclipses only; for the other kinds every field NaN
+    // Eclipses of the Sun only; for the other kinds (and when left out of a
+    // braced list) every number NaN.
+    SolarEclipse solar = no_solar_eclipse_record;
 };
 
 // What to search: the kinds, and the bodies. An event is found when its kind

@@ -9,5 +9,6 @@
 #include <planete/julian_date.hpp>
 #include <planete/observer.hpp>
 #include <planete/occultations.hpp>
+#include <planete/solar_eclipse.hpp>
 #include <planete/theory.hpp>
 #include <planete/transits.hpp>

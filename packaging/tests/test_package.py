@@ -344,7 +344,7 @@ class PythonPackage(unittest.TestCase):
         files = sorted(e[5] for e in entries if not e[0].startswith("d"))
         package = "./usr/lib/python3/dist-packages/planete/"
         expected = sorted(
-            [package + n for n in ("__init__.py", "__init__.pyi", "_arrays.py", "_frames.py", "_texts.py", "_zones.py", "dask.py", "plot.py", "py.typed")]
+            [package + n for n in ("__init__.py", "__init__.pyi", "_arrays.py", "_frames.py", "_solar.py", "_texts.py", "_zones.py", "dask.py", "plot.py", "py.typed")]
             + [package + "_planete.cpython-*.so"]
             + ["./usr/share/doc/python3-planete/" + n for n in ("copyright", "changelog.Debian.gz")]
             + ["./usr/share/lintian/overrides/python3-planete"]

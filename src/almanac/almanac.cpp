@@ -8,6 +8,7 @@
 #include "almanac/almanac_places.hpp"
 #include "almanac/almanac_search.hpp"
 #include "almanac/lunar_eclipse.hpp"
+#include "almanac/solar_eclipse_search.hpp"
 #include "almanac/transit.hpp"
 #include "common/distances.hpp"
 #include "common/fp_fault.hpp"
@@ -148,7 +149,7 @@ struct PartSearch {
 
     // Keeps an event whose rounded instant lies in the part.
     void add(AlmanacKind kind, Body body, Body other, double jd, double value,
-             const LunarEclipse& eclipse) {
+             const LunarEclipse& eclipse, const SolarEclipse& solar = no_solar_eclipse()) {
         const double time = round_to_second(jd);
         if (!(time >= start && time < end) || !wanted(kind)) {
             return;
@@ -160,7 +161,7 @@ struct PartSearch {
                                 fault_location(FaultRoutine::almanac_events, 2)};
         }
         events.item[static_cast<std::size_t>(events.count++)] =
-            AlmanacEvent{kind, body, other, JulianDate{time}, value, eclipse};
+            AlmanacEvent{kind, body, other, JulianDate{time}, value, eclipse, solar};
     }
     void add(AlmanacKind kind, Body body, Body other, double jd, double value) {
         add(kind, body, other, jd, value, no_eclipse());
@@ -270,13 +271,42 @@ constexpr std::array<AlmanacKind, 4> season_kinds = {
     AlmanacKind::march_equinox, AlmanacKind::june_solstice, AlmanacKind::september_equinox,
     AlmanacKind::december_solstice};
 
-void search_phases(PartSearch& search) {
+constexpr std::array<AlmanacKind, 4> solar_eclipse_kinds = {
+    AlmanacKind::solar_partial_eclipse, AlmanacKind::solar_annular_eclipse,
+    AlmanacKind::solar_total_eclipse, AlmanacKind::solar_hybrid_eclipse};
+
+// The eclipse of the Sun near a new moon, by the precise theory: with the
+// choice's ΔT under it, the library's own under the program's theory (which
+// takes no ΔT).
+void search_solar_eclipse(PartSearch& search, double new_moon) {
+    const TheoryChoice precise = search.samples.choice.theory == Theory::program
+                                     ? precise_choice(TheoryChoice{})
+                                     : precise_choice(search.samples.choice);
+    // Greatest eclipse is searched within a quarter of a day of the new
+    // moon: one farther from the part than that gives none of its events
+    // (the new moons of the samples beyond the part are its neighbours').
+    constexpr double reach = 0.3;
+    if (new_moon < search.start - reach || new_moon >= search.end + reach) {
+        return;
+    }
+    SolarEclipse eclipse{};
+    if (!precise_span(new_moon - 1.0, new_moon + 1.0, precise) ||
+        !solar_eclipse_near(new_moon, precise, eclipse)) {
+        return;
+    }
+    const AlmanacKind kind = solar_eclipse_kinds[static_cast<std::size_t>(eclipse.kind)];
+    search.add(kind, Body::sun, Body::moon, eclipse.greatest.days, eclipse.magnitude, no_eclipse(),
+               eclipse);
+}
+
+void search_phases(PartSearch& search, bool solar_eclipses) {
     for (std::size_t i = 0; i < phase_kinds.size(); ++i) {
         const bool full = phase_kinds[i] == AlmanacKind::full_moon;
         const bool eclipses = search.wanted(AlmanacKind::penumbral_eclipse) ||
                               search.wanted(AlmanacKind::partial_eclipse) ||
                               search.wanted(AlmanacKind::total_eclipse);
-        if (!search.wanted(phase_kinds[i]) && !(full && eclipses)) {
+        const bool solar = solar_eclipses && phase_kinds[i] == AlmanacKind::new_moon;
+        if (!search.wanted(phase_kinds[i]) && !(full && eclipses) && !solar) {
             continue;
         }
         const Quantity quantity{Measure::phase, PlanetIndex::mercury, PlanetIndex::mercury,
@@ -284,6 +314,9 @@ void search_phases(PartSearch& search) {
         crossings(search.samples, quantity, false, [&](Found f) {
             const AlmanacPlaces places = places_at(f.jd, needs_of(quantity), search.samples.choice);
             search.add(phase_kinds[i], Body::moon, Body::moon, f.jd, places.moon.longitude);
+            if (solar) {
+                search_solar_eclipse(search, f.jd);
+            }
             if (!full || !eclipses) {
                 return;
             }
@@ -497,7 +530,8 @@ void search_part(double start, double end, const AlmanacSelection& selection, do
     samples.choice = choice;
     const BodyTable<bool>& bodies = selection.bodies;
     const bool moon = bodies[Body::moon];
-    const bool moon_events = moon && any_of(selection, moon_kinds);
+    const bool solar_eclipses = moon && bodies[Body::sun] && any_of(selection, solar_eclipse_kinds);
+    const bool moon_events = moon && (any_of(selection, moon_kinds) || solar_eclipses);
     const bool moon_conjunctions =
         moon && selection.kinds[static_cast<std::size_t>(AlmanacKind::moon_conjunction)];
     const bool planet_events = any_of(selection, planet_kinds);
@@ -524,7 +558,7 @@ void search_part(double start, double end, const AlmanacSelection& selection, do
     }
     PartSearch search{start, end, selection, samples, events};
     if (moon_events) {
-        search_phases(search);
+        search_phases(search, solar_eclipses);
         search_moon(search);
     }
     if (bodies[Body::sun]) {

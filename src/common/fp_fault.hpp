@@ -42,6 +42,9 @@ enum class FaultRoutine : std::uint16_t {
     transits = 0x0704,
     occultations = 0x0705,
     precise_instant = 0x0801,
+    // The eclipses of the Sun.
+    solar_eclipses = 0x0711,
+    local_solar_eclipse = 0x0712,
 };
 
 constexpr FaultLocation fault_location(FaultRoutine routine, std::uint16_t step) {

@@ -11,8 +11,8 @@
 //                            library's own): each span's events, then a line
 //                            "end" (or "fault" when the search refused or
 //                            faulted)
-// Every kind but the transits, which the transits' own report measures
-// against DE431 (python3-ephem has no transit search).
+// Every kind but the transits and the eclipses of the Sun, which their own
+// reports measure against DE431 (python3-ephem searches neither).
 //   almanac_probe kinds      (the kinds' identifiers in order, one a line)
 #include <cstddef>
 #include <cstdio>
@@ -26,7 +26,12 @@ namespace {
 
 planete::AlmanacSelection probe_selection() {
     planete::AlmanacSelection selection = planete::almanac_everything();
-    selection.kinds[static_cast<std::size_t>(planete::AlmanacKind::transit)] = false;
+    for (const planete::AlmanacKind kind :
+         {planete::AlmanacKind::transit, planete::AlmanacKind::solar_partial_eclipse,
+          planete::AlmanacKind::solar_annular_eclipse, planete::AlmanacKind::solar_total_eclipse,
+          planete::AlmanacKind::solar_hybrid_eclipse}) {
+        selection.kinds[static_cast<std::size_t>(kind)] = false;
+    }
     return selection;
 }
 

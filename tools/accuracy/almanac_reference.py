@@ -90,7 +90,9 @@ def library_events(probe, jd0, jd1):
     """The probe's events of [jd0, jd1), as dictionaries."""
     done = subprocess.run([probe, repr(jd0), repr(jd1)], capture_output=True, text=True,
                           timeout=600, check=True)
-    return [parse_event(line) for line in done.stdout.splitlines()]
+    # python3-ephem has no eclipses of the Sun: they are measured against the
+    # Swiss Ephemeris (solar_eclipse_report.py).
+    return [parse_event(line) for line in done.stdout.splitlines() if not line.startswith("solar_")]
 
 
 def parse_event(line):

@@ -1,5 +1,7 @@
 #include "apps/planete-tabel/modes/almanac_output.hpp"
 
+#include <planete/solar_eclipse.hpp>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -56,6 +58,10 @@ constexpr std::array<AlmanacKindName, planete::almanac_kind_count> kind_names = 
     {"tranzit", "tranzit"},
     {"tranzit_local", "tranzit local"},
     {"ocultatie", "ocultatie"},
+    {"eclipsa_partiala_soare", "ecl. Soare partiala"},
+    {"eclipsa_inelara_soare", "ecl. Soare inelara"},
+    {"eclipsa_totala_soare", "ecl. Soare totala"},
+    {"eclipsa_hibrida_soare", "ecl. Soare hibrida"},
 }};
 static_assert(kind_names.back().csv != nullptr, "a name for every AlmanacKind");
 
@@ -98,6 +104,10 @@ constexpr ValueForm value_form(AlmanacKind kind) {
     case AlmanacKind::penumbral_eclipse:
     case AlmanacKind::partial_eclipse:
     case AlmanacKind::total_eclipse:
+    case AlmanacKind::solar_partial_eclipse:
+    case AlmanacKind::solar_annular_eclipse:
+    case AlmanacKind::solar_total_eclipse:
+    case AlmanacKind::solar_hybrid_eclipse:
         return magnitude;
     case AlmanacKind::transit:
     case AlmanacKind::transit_at_place:
@@ -113,10 +123,18 @@ constexpr bool is_eclipse(AlmanacKind kind) {
            kind == AlmanacKind::total_eclipse;
 }
 
-// Whether the event names a second body: the conjunctions of two bodies.
+constexpr bool is_solar_eclipse(AlmanacKind kind) {
+    return kind == AlmanacKind::solar_partial_eclipse ||
+           kind == AlmanacKind::solar_annular_eclipse || kind == AlmanacKind::solar_total_eclipse ||
+           kind == AlmanacKind::solar_hybrid_eclipse;
+}
+
+// Whether the event names a second body: the conjunctions of two bodies,
+// the eclipses of the Sun (SOARE-LUNA).
 constexpr bool has_other(const AlmanacEvent& event) {
     return event.kind == AlmanacKind::moon_conjunction ||
-           event.kind == AlmanacKind::planet_conjunction || event.kind == AlmanacKind::occultation;
+           event.kind == AlmanacKind::planet_conjunction ||
+           event.kind == AlmanacKind::occultation || is_solar_eclipse(event.kind);
 }
 
 // A count of seconds since 0h UT of day number 0 as a civil instant.
@@ -216,6 +234,45 @@ char* put_csv_row(char* out, const AlmanacEvent& event, const AlmanacTime& time,
     return out;
 }
 
+// A place as "25.30N 104.17V".
+char* put_place(char* out, double latitude, double longitude) {
+    out = put_fixed(out, std::fabs(latitude), 0, 2);
+    *out++ = latitude < 0.0 ? 'S' : 'N';
+    *out++ = ' ';
+    out = put_fixed(out, std::fabs(longitude), 0, 2);
+    *out++ = longitude < 0.0 ? 'V' : 'E';
+    return out;
+}
+
+// A duration in seconds as "4m28s".
+char* put_duration(char* out, double seconds) {
+    const long whole = std::lround(seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ldm%02lds", whole / 60, whole % 60);
+    return put_text(out, text);
+}
+
+// The lines under an eclipse of the Sun: gamma, the place of greatest
+// eclipse and the Sun's altitude there; for a central one the central
+// phase's duration there and the path's width.
+char* put_solar_eclipse_line(char* out, const planete::SolarEclipse& e) {
+    out = put_text(out, "  gamma ");
+    out = put_fixed(out, e.gamma, 0, 4);
+    out = put_text(out, ", maximul la ");
+    out = put_place(out, e.latitude, e.longitude);
+    out = put_text(out, ", Soarele la ");
+    out = put_fixed(out, e.sun_altitude, 0, 0);
+    out = put_text(out, " grd\n");
+    if (e.central && !std::isnan(e.duration)) {
+        out = put_text(out, "  faza centrala ");
+        out = put_duration(out, e.duration);
+        out = put_text(out, " acolo, latimea drumului ");
+        out = put_fixed(out, e.width, 0, 0);
+        out = put_text(out, " km\n");
+    }
+    return out;
+}
+
 // The columns of a text line: date, UT, local time, bodies, kind, value.
 constexpr int date_width = 10;
 constexpr int bodies_width = 14; // "JUPITER-SATURN"
@@ -261,6 +318,9 @@ char* put_text_row(char* out, const AlmanacEvent& event, const AlmanacTime& time
     *out++ = ' ';
     out = put_text(out, form.unit);
     *out++ = '\n';
+    if (is_solar_eclipse(event.kind)) {
+        return put_solar_eclipse_line(out, event.solar);
+    }
     if (!is_eclipse(event.kind)) {
         return out;
     }
@@ -306,6 +366,106 @@ constexpr std::array<TransitContact, 5> transit_contacts = {{
     {"III", &planete::Transit::contact_3, 3},
     {"IV", &planete::Transit::contact_4, 4},
 }};
+
+// The Romanian names of what a place sees, by LocalEclipseKind.
+constexpr std::array<const char*, 4> local_kind_names = {"fara", "partiala", "inelara", "totala"};
+constexpr std::array<const char*, planete::local_contact_count> local_contact_names = {
+    "C1", "C2", "maxim", "C3", "C4"};
+
+// The local columns of a CSV row at out (the row's line end); the end.
+char* put_local_csv(char* out, const planete::LocalSolarEclipse* local) {
+    if (local == nullptr) {
+        out = put_text(out, ",,,,,,,,,,,,,,");
+        *out++ = '\n';
+        return out;
+    }
+    *out++ = ',';
+    out = put_text(out, local_kind_names[static_cast<std::size_t>(local->kind)]);
+    *out++ = ',';
+    out = put_text(out, local->seen ? "da" : "nu");
+    if (local->kind == planete::LocalEclipseKind::none) {
+        out = put_text(out, ",,,,,,,,,,,,");
+        *out++ = '\n';
+        return out;
+    }
+    out = put_csv_number(out, local->magnitude);
+    out = put_csv_number(out, local->obscuration);
+    for (const JulianDate at : local->times) {
+        *out++ = ',';
+        if (!std::isnan(at.days)) {
+            out = put_ut(out, civil_instant(seconds_of(at)));
+        }
+    }
+    for (const planete::LocalContact c :
+         {planete::LocalContact::first, planete::LocalContact::maximum,
+          planete::LocalContact::fourth}) {
+        out = put_csv_number(out, local->sun_altitude[static_cast<std::size_t>(c)]);
+    }
+    for (const JulianDate at : {local->sunrise, local->sunset}) {
+        *out++ = ',';
+        if (!std::isnan(at.days)) {
+            out = put_ut(out, civil_instant(seconds_of(at)));
+        }
+    }
+    *out++ = '\n';
+    return out;
+}
+
+// A CSV row that ends at `end` given the empty columns of what the place
+// sees of an eclipse of the Sun, when the almanac has a place (the rows of
+// its transits and occultations, and the almanac's transits); text as it is.
+char* with_local_columns(char* end, OutputFormat format, const planete::ObserverPlace* place) {
+    if (format != OutputFormat::csv || place == nullptr) {
+        return end;
+    }
+    return put_local_csv(end - 1, nullptr);
+}
+
+// The local time of day of a UT instant, "HH:MM:SS".
+char* put_local_clock(char* out, JulianDate at, const AlmanacDays& days) {
+    const AlmanacTime time = almanac_time(at, days);
+    return put_time_of_day(out, time.local_second / 3600, time.local_second / 60 % 60,
+                           time.local_second % 60);
+}
+
+// The text lines of what the place sees (ora locala).
+char* put_local_text(char* out, const planete::LocalSolarEclipse& local, const AlmanacDays& days) {
+    out = put_text(out, "  din loc: ");
+    out = put_text(out, local_kind_names[static_cast<std::size_t>(local.kind)]);
+    if (local.kind == planete::LocalEclipseKind::none) {
+        return put_text(out, "\n");
+    }
+    out = put_text(out, local.seen ? ", vazuta" : ", sub orizont");
+    out = put_text(out, "; magnitudine ");
+    out = put_fixed(out, local.magnitude, 0, 4);
+    out = put_text(out, ", acoperire ");
+    out = put_fixed(out, local.obscuration, 0, 4);
+    out = put_text(out, "\n");
+    for (std::size_t k = 0; k < local.times.size(); ++k) {
+        if (std::isnan(local.times[k].days)) {
+            continue;
+        }
+        out = put_text(out, "    ");
+        out = put_left(out, local_contact_names[k], 6);
+        out = put_local_clock(out, local.times[k], days);
+        out = put_text(out, "  Soarele: altitudine ");
+        out = put_fixed(out, local.sun_altitude[k], 0, 1);
+        out = put_text(out, " grd, azimut ");
+        out = put_fixed(out, local.sun_azimuth[k], 0, 1);
+        out = put_text(out, " grd\n");
+    }
+    if (!std::isnan(local.sunrise.days)) {
+        out = put_text(out, "    rasarit in timpul eclipsei ");
+        out = put_local_clock(out, local.sunrise, days);
+        out = put_text(out, "\n");
+    }
+    if (!std::isnan(local.sunset.days)) {
+        out = put_text(out, "    apus in timpul eclipsei ");
+        out = put_local_clock(out, local.sunset, days);
+        out = put_text(out, "\n");
+    }
+    return out;
+}
 
 // Where the sink writes: the task's output and its form, the first day of
 // the task whose rows may still come, and the end of the days it counts.
@@ -385,10 +545,12 @@ bool write_local(SinkContext& sink, double time) {
             return r.time().days >= time;
         }
         BlockOutput& output = *sink.output;
-        output.row_written(
+        const planete::ObserverPlace* place = sink.input->place ? &*sink.input->place : nullptr;
+        output.row_written(with_local_columns(
             r.transit
                 ? put_transit_row(output.row_room(), sink.input->format, r.at_place, days)
-                : put_occultation_row(output.row_room(), sink.input->format, r.occultation, days));
+                : put_occultation_row(output.row_room(), sink.input->format, r.occultation, days),
+            sink.input->format, place));
     }
     return true;
 }
@@ -400,12 +562,15 @@ bool write_event(void* context, const AlmanacEvent& event) {
         return false;
     }
     BlockOutput& output = *sink.output;
+    const planete::ObserverPlace* place = sink.input->place ? &*sink.input->place : nullptr;
     planete::Transit transit{};
     if (event.kind == AlmanacKind::transit && transit_of(event, sink.input->theory, transit)) {
-        output.row_written(put_transit_row(output.row_room(), sink.input->format, transit, days));
+        output.row_written(with_local_columns(
+            put_transit_row(output.row_room(), sink.input->format, transit, days),
+            sink.input->format, place));
         return true;
     }
-    output.row_written(put_almanac_row(output.row_room(), sink.input->format, event, days));
+    output.row_written(put_almanac_row(output.row_room(), sink.input->format, event, days, place));
     return true;
 }
 
@@ -543,15 +708,20 @@ AlmanacTime almanac_time(JulianDate jd, const AlmanacDays& days) {
     return time;
 }
 
-void write_almanac_heading(std::string& out, OutputFormat format) {
-    write_almanac_heading(out, format, AlmanacDays{0, 0, 0});
+void write_almanac_heading(std::string& out, OutputFormat format, bool place) {
+    write_almanac_heading(out, format, AlmanacDays{0, 0, 0}, place);
 }
 
-void write_almanac_heading(std::string& out, OutputFormat format, const AlmanacDays& days) {
+void write_almanac_heading(std::string& out, OutputFormat format, const AlmanacDays& days,
+                           bool place) {
     if (format == OutputFormat::csv) {
         out += days.clock.named() ? "data,ut,ora_locala,fus," : "data,ut,ora_locala,";
         out += "corp,corp2,eveniment,valoare,unitate,magnitudine_umbrala,"
-               "magnitudine_penumbrala,p1_ut,u1_ut,u2_ut,u3_ut,u4_ut,p4_ut\n";
+               "magnitudine_penumbrala,p1_ut,u1_ut,u2_ut,u3_ut,u4_ut,p4_ut";
+        if (place) {
+            out += almanac_local_columns;
+        }
+        out += '\n';
         return;
     }
     char line[160];
@@ -572,6 +742,26 @@ char* put_almanac_row(char* out, OutputFormat format, const AlmanacEvent& event,
     const AlmanacTime time = almanac_time(event.time, days);
     return format == OutputFormat::csv ? put_csv_row(out, event, time, days)
                                        : put_text_row(out, event, time, days);
+}
+
+char* put_almanac_row(char* out, OutputFormat format, const AlmanacEvent& event,
+                      const AlmanacDays& days, const planete::ObserverPlace* place) {
+    char* end = put_almanac_row(out, format, event, days);
+    if (place == nullptr) {
+        return end;
+    }
+    planete::LocalSolarEclipse local{};
+    bool have = false;
+    if (is_solar_eclipse(event.kind)) {
+        planete::TheoryChoice choice{};
+        choice.theory = planete::Theory::precise;
+        choice.delta_t = event.solar.delta_t;
+        have = planete::local_solar_eclipse(event.time, *place, choice, local).ok();
+    }
+    if (format == OutputFormat::csv) {
+        return put_local_csv(end - 1, have ? &local : nullptr);
+    }
+    return have ? put_local_text(end, local, days) : end;
 }
 
 AlmanacSpan almanac_span(const AlmanacDays& days, std::int64_t first, std::int64_t count) {

@@ -2,6 +2,8 @@
 // between two local days, one row per event in time order.
 #pragma once
 
+#include <optional>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -57,8 +59,15 @@ inline constexpr std::size_t almanac_day_rows = 128;
 inline constexpr std::size_t almanac_day_room = almanac_day_rows * almanac_row_room;
 
 // Appends the header line of the almanac's CSV or the heading line of its
-// text.
-void write_almanac_heading(std::string& out, OutputFormat format);
+// text; with a place (--location) the CSV has the columns of the local
+// eclipses of the Sun after the others (almanac_local_columns).
+void write_almanac_heading(std::string& out, OutputFormat format, bool place = false);
+
+// The CSV columns that --location adds: what the place sees of an eclipse of
+// the Sun (empty on the other rows).
+inline constexpr const char* almanac_local_columns =
+    ",loc_eclipsa,loc_vazuta,loc_magnitudine,loc_acoperire,c1_ut,c2_ut,maxim_ut,c3_ut,c4_ut,"
+    "soare_alt_c1_grd,soare_alt_maxim_grd,soare_alt_c4_grd,rasarit_ut,apus_ut";
 
 // Writes the row of one event at out (at most almanac_row_room bytes) and
 // returns its end. CSV: data,ut,ora_locala,corp,corp2,eveniment,valoare,
@@ -115,9 +124,19 @@ AlmanacTime almanac_time(planete::JulianDate jd, const AlmanacDays& days);
 // date before its time.
 char* put_almanac_row(char* out, OutputFormat format, const planete::AlmanacEvent& event,
                       const AlmanacDays& days);
+// The same with a place (--location, or none): an eclipse of the Sun adds
+// what the place sees of it (planete::local_solar_eclipse with the ΔT of the
+// eclipse): in CSV the columns of almanac_local_columns, in text a line of
+// the kind, the magnitude and the obscuration and a line for each contact
+// with the Sun's altitude and azimuth (local times), and one for a sunrise
+// or a sunset during the eclipse.
+char* put_almanac_row(char* out, OutputFormat format, const planete::AlmanacEvent& event,
+                      const AlmanacDays& days, const planete::ObserverPlace* place);
 
-// The heading of almanac_heading for the days (with a zone: its column).
-void write_almanac_heading(std::string& out, OutputFormat format, const AlmanacDays& days);
+// The heading of almanac_heading for the days (with a zone: its column;
+// with a place: almanac_local_columns).
+void write_almanac_heading(std::string& out, OutputFormat format, const AlmanacDays& days,
+                           bool place = false);
 
 // The span of the local days, UT Julian dates [start, end): from 0h local
 // time of the first day to 0h of the day after the last. An event belongs to
@@ -137,8 +156,11 @@ struct AlmanacInput {
     planete::AlmanacSelection selection = planete::almanac_everything();
     // --precise, --delta-t: the theory of the places searched.
     planete::TheoryChoice theory;
-    // --location: the place whose transits and occultations the almanac adds.
+    // --location: the place whose transits, occultations and view of the
+    // eclipses of the Sun the almanac adds.
     std::optional<planete::ObserverPlace> place;
+    // --eclipse-path: the GeoJSON of the eclipses' paths instead of the rows.
+    bool eclipse_path = false;
 };
 
 // Where the borders between the tasks of the almanac fall. The days are

@@ -1,13 +1,18 @@
 #include "apps/planete-tabel/modes/mode.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include <planete/solar_eclipse.hpp>
+
+#include "apps/planete-tabel/modes/eclipse_geojson.hpp"
 #include "apps/planete-tabel/rows/observer_columns.hpp"
 #include "apps/planete-tabel/rows/row_output.hpp"
 #include "apps/planete-tabel/run/block_scheduler.hpp"
@@ -246,13 +251,56 @@ int run_events(const EventDays& days, const RunSettings& run) {
 // days' own borders when --test-block sets the days of a task); the library
 // finds the events of adjacent spans as those of their union, so the rows
 // are the same for any number of jobs and any cut.
+// --eclipse-path: the eclipses of the Sun of the days, their paths as one
+// GeoJSON FeatureCollection on standard output. Exit 1 on a fault (named) or
+// an output that could not be written.
+int run_eclipse_path(const AlmanacInput& input) {
+    const AlmanacSpan span = almanac_span(input.days, 0, input.days.last - input.days.first + 1);
+    planete::TheoryChoice choice{};
+    choice.theory = planete::Theory::precise;
+    choice.delta_t =
+        input.theory.theory == planete::Theory::precise ? input.theory.delta_t : choice.delta_t;
+    std::vector<planete::SolarEclipse> eclipses;
+    std::array<planete::SolarEclipse, 16> buffer{};
+    planete::AlmanacChunk chunk{0, span.start, false};
+    planete::Status status{};
+    while (!chunk.complete) {
+        status = planete::solar_eclipses(chunk.resume, span.end, choice, buffer, chunk);
+        if (!status.ok()) {
+            break;
+        }
+        eclipses.insert(eclipses.end(), buffer.begin(),
+                        buffer.begin() + static_cast<std::ptrdiff_t>(chunk.count));
+    }
+    std::string out;
+    if (status.ok() && eclipse_geojson(eclipses, choice, out, status)) {
+        const bool written = std::fwrite(out.data(), 1, out.size(), stdout) == out.size() &&
+                             std::fflush(stdout) == 0;
+        if (written) {
+            return 0;
+        }
+        std::fputs("planete-tabel: iesirea nu a putut fi scrisa\n", stderr);
+        return 1;
+    }
+    std::fprintf(stderr, "planete-tabel: eroare de calcul %03d (la %04X:%04X)%s\n",
+                 static_cast<int>(status.fault), static_cast<unsigned>(status.location.routine),
+                 static_cast<unsigned>(status.location.step),
+                 status.fault == planete::FaultNumber::argument_refused
+                     ? ": eclipsele de Soare se calculeaza doar pentru anii 1000-3000"
+                     : "");
+    return 1;
+}
+
 int run_almanac(const AlmanacInput& input, const RunSettings& run) {
+    if (input.eclipse_path) {
+        return run_eclipse_path(input);
+    }
     // In text, the precise theory's line before the heading.
     std::string heading = input.format == OutputFormat::text ? theory_heading(input.theory) : "";
     if (input.format == OutputFormat::text && input.days.clock.named()) {
         heading += zone_heading(input.days.clock);
     }
-    write_almanac_heading(heading, input.format, input.days);
+    write_almanac_heading(heading, input.format, input.days, input.place.has_value());
     const AlmanacCut cut = run.task_instants > 0 ? AlmanacCut::at_days : AlmanacCut::at_parts;
     return run_days(run, input.days.last - input.days.first + 1,
                     DayWork{std::move(heading), almanac_day_room, almanac_days_per_task,

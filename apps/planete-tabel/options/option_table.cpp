@@ -94,6 +94,11 @@ ParseResult read_almanac(std::string_view, Options& options) {
     return accepted();
 }
 
+ParseResult read_eclipse_path(std::string_view, Options& options) {
+    options.eclipse_path = true;
+    return accepted();
+}
+
 ParseResult read_utc_offset(std::string_view value, Options& options) {
     int minutes = 0;
     const ParseResult result = parse_offset(value, minutes);
@@ -314,7 +319,8 @@ it counts days.)roff"},
      .help = "locul observatorului: latitudinea si longitudinea in grade zecimale, nord si est "
              "pozitive (46.77,23.59 sau 46.77N,23.59E; S, W sau V), inaltimea in metri (implicit "
              "0); adauga altitudinea si azimutul fiecarui corp la fiecare rand; in text locul "
-             "asa cum a fost citit la inceput (Loc: 46.77 grd N 23.59 grd E, 360 m)",
+             "asa cum a fost citit la inceput (Loc: 46.77 grd N 23.59 grd E, 360 m); cu "
+             "--almanac ce se vede din loc: tranzitele, ocultatiile, eclipsele de Soare",
      .manual = R"roff(
 The observer's place: latitude and longitude in decimal degrees, north and
 east positive
@@ -447,8 +453,9 @@ or
      .apply = read_almanac,
      .help = "in loc de tabel: almanahul geocentric al zilelor locale de la --from la --to, "
              "ambele incluse (zile AAAA-LL-ZZ din anii -32767 la 32766, fara --step): fazele "
-             "Lunii, anotimpurile, evenimentele planetelor, eclipsele de Luna, tranzitele; cu "
-             "--location adauga tranzitele si ocultatiile vazute din acel loc",
+             "Lunii, anotimpurile, evenimentele planetelor, eclipsele de Luna si de Soare "
+             "(acestea cu teoria precisa), tranzitele; cu --location adauga ce se vede din acel "
+             "loc: tranzitele, ocultatiile, eclipsele de Soare",
      .manual = R"roff(
 The almanac of the local days from
 .B \-\-from
@@ -462,13 +469,25 @@ instead of the table (see
 .BR "The almanac" ).
 With
 .B \-\-location
-it adds the transits and the occultations seen from that place; the rest
-stays geocentric. Takes neither instants nor
+it adds what is seen from that place: the transits, the occultations and
+the place's view of the eclipses of the Sun; the rest stays geocentric.
+Takes neither instants nor
 .BR \-\-phases ,
 .BR \-\-pressure ,
 .BR \-\-temperature
 or
-.BR \-\-events .
+.BR \-\-events ;
+with
+.B \-\-location
+it adds what the place sees of each eclipse of the Sun (its kind, the
+magnitude and the obscuration, the contacts C1 to C4 and the maximum with
+the Sun's altitude and azimuth, a sunrise or a sunset during the eclipse;
+in CSV the columns
+.BR loc_eclipsa ", " loc_vazuta ", " loc_magnitudine ", " loc_acoperire ,
+.BR c1_ut " ... " c4_ut ", " maxim_ut ,
+.BR soare_alt_c1_grd ", " soare_alt_maxim_grd ", " soare_alt_c4_grd ,
+.BR rasarit_ut ", " apus_ut
+after the others).
 With
 .B \-\-almanac
 or
@@ -525,6 +544,38 @@ and
 and
 .BR \-\-format ;
 no range, no instants, no other mode.)roff"},
+    {.id = eclipse_path,
+     .name = "--eclipse-path",
+     .takes = nothing,
+     .apply = read_eclipse_path,
+     .help = "cu --almanac, in locul randurilor: drumul eclipselor de Soare ale zilelor, "
+             "GeoJSON (RFC 7946): linia centrala (LineString), drumul umbrei (Polygon), "
+             "limitele penumbrei si curbele eclipsei la rasarit si la apus, un punct pe "
+             "minut, taiate la meridianul de 180 grd",
+     .manual = R"roff(
+With
+.BR \-\-almanac ,
+instead of its rows: the paths of the eclipses of the Sun whose greatest
+eclipse falls in those days, as one GeoJSON FeatureCollection (RFC 7946): for
+each central or umbral eclipse a Feature of its central line (a LineString,
+a MultiLineString where it crosses the antimeridian) and one of the
+umbra's path between its northern and southern limits (a Polygon, a
+MultiPolygon where cut at the antimeridian), a point a minute (the instants
+where both limits are on the Earth for the polygon); for every eclipse the
+northern and southern limits of the penumbra and the curves where the
+eclipse begins or ends at sunrise or sunset (LineStrings, or
+MultiLineStrings); each Feature's property
+.B feature
+names it
+.RB ( central_line ", " umbra_path ", " penumbra_north_limit ,
+.BR penumbra_south_limit ", " rising_setting_curves ),
+with the properties
+.BR kind ", " greatest_ut ", " magnitude ", " gamma ", " duration_s ", " width_km ;
+longitude before latitude, degrees. Always by the precise theory. Takes no
+.BR \-\-format ,
+.B \-\-location
+or
+.BR \-\-bodies .)roff"},
     {.id = utc_offset,
      .name = "--utc-offset",
      .old_name = "--fus",

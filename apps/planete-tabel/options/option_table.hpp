@@ -39,6 +39,7 @@ enum class OptionId {
     altitude,
     almanac,
     next,
+    eclipse_path,
     utc_offset,
     time_zone,
     bodies,

@@ -158,8 +158,9 @@ bool table_columns(const Options& typed, const GivenOptions& given, ColumnChoice
     return true;
 }
 
-// The almanac is geocentric: no air, no other mode; a place adds its own
-// transits and occultations (the rest stays geocentric).
+// The almanac is geocentric: no air, no other mode; a place adds what it
+// sees: its transits and occultations and its view of the eclipses of the
+// Sun (the rest stays geocentric).
 bool almanac_mode(const Options& typed, const GivenOptions& given,
                   const planete::TheoryChoice& theory, Mode& mode, UsageError& error) {
     for (const OptionId other : {events, next}) {
@@ -174,8 +175,8 @@ bool almanac_mode(const Options& typed, const GivenOptions& given,
     for (const OptionId other : {phases, pressure, temperature, above_horizon}) {
         if (given.has(other)) {
             return refuse(error, given.named(other, almanac),
-                          "almanahul este geocentric, fara aer; un loc ii adauga doar "
-                          "tranzitele si ocultatiile lui");
+                          "almanahul este geocentric, fara aer; un loc ii adauga doar ce "
+                          "se vede din el");
         }
     }
     if (!no_frame(given, error) || !no_columns(given, almanac, error)) {
@@ -192,6 +193,15 @@ bool almanac_mode(const Options& typed, const GivenOptions& given,
     input.selection.bodies = typed.bodies.chosen;
     input.theory = theory;
     input.place = typed.place;
+    input.eclipse_path = typed.eclipse_path;
+    if (typed.eclipse_path) {
+        for (const OptionId other : {format, location, bodies}) {
+            if (given.has(other)) {
+                return refuse(error, given.named(other, almanac), "nu merge cu ",
+                              given.named(eclipse_path, almanac), ": drumul este GeoJSON");
+            }
+        }
+    }
     if (!read_days(almanac, typed, given, input.days.first, input.days.last, error) ||
         !check_sexagesimal(typed, given, false, error)) {
         return false;
@@ -434,6 +444,10 @@ bool resolve_options(const Options& typed_options, const GivenOptions& given, Ru
     planete::TheoryChoice theory;
     if (!theory_choice(typed, given, theory, error)) {
         return false;
+    }
+    if (typed.eclipse_path && !typed.almanac) {
+        return refuse(error, given.named(eclipse_path, eclipse_path), "cere ",
+                      given.named(almanac, eclipse_path));
     }
     if (typed.almanac) {
         return almanac_mode(typed, given, theory, request.mode, error);

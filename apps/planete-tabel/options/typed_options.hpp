@@ -37,6 +37,7 @@ struct Options {
     bool almanac = false;                                          // --almanac
     std::vector<double> altitudes;                                 // --altitude, degrees
     std::optional<Instant> next;                                   // --next
+    bool eclipse_path = false;                                     // --eclipse-path
     std::optional<int> offset_minutes;                             // --utc-offset
     std::optional<LocalClock> time_zone;                           // --time-zone
     BodySelection bodies;                                          // --bodies

@@ -15,6 +15,8 @@ import csv
 import datetime
 import errno
 import io
+import json
+import math
 import re
 import unittest
 
@@ -26,6 +28,10 @@ HEADER = [
     "p1_ut", "u1_ut", "u2_ut", "u3_ut", "u4_ut", "p4_ut",
 ]
 CONTACTS = HEADER[10:]
+# The columns a place adds: its view of an eclipse of the Sun.
+LOCAL_COLUMNS = ["loc_eclipsa", "loc_vazuta", "loc_magnitudine", "loc_acoperire", "c1_ut", "c2_ut",
+                 "maxim_ut", "c3_ut", "c4_ut", "soare_alt_c1_grd", "soare_alt_maxim_grd",
+                 "soare_alt_c4_grd", "rasarit_ut", "apus_ut"]
 BODIES = {"mercur", "venus", "marte", "jupiter", "saturn", "uranus", "neptun", "soare", "luna"}
 ECLIPSES = {"eclipsa_penumbrala_luna", "eclipsa_partiala_luna", "eclipsa_totala_luna"}
 # Every kind and the unit of its value.
@@ -40,6 +46,8 @@ UNITS = {
     "conjunctie_planete": "grd", "eclipsa_penumbrala_luna": "mag",
     "eclipsa_partiala_luna": "mag", "eclipsa_totala_luna": "mag",
     "tranzit": "arcsec", "tranzit_local": "arcsec", "ocultatie": "arcsec",
+    "eclipsa_partiala_soare": "mag", "eclipsa_inelara_soare": "mag",
+    "eclipsa_totala_soare": "mag", "eclipsa_hibrida_soare": "mag",
 }
 YEAR_2027 = ["--almanac", "--from", "2027-01-01", "--to", "2027-12-31"]
 
@@ -50,12 +58,14 @@ def almanac(args):
     if code != 0 or err:
         raise AssertionError(f"{args}: exit {code}, {err}")
     rows = list(csv.reader(io.StringIO(out)))
-    if rows[0] != HEADER:
+    # A place adds the columns of its view of the eclipses of the Sun.
+    header = HEADER + LOCAL_COLUMNS if "--location" in args or "--loc" in args else HEADER
+    if rows[0] != header:
         raise AssertionError(f"{args}: header {rows[0]}")
     for row in rows[1:]:
-        if len(row) != len(HEADER):
+        if len(row) != len(header):
             raise AssertionError(f"{args}: {len(row)} fields in {row}")
-    return [dict(zip(HEADER, row)) for row in rows[1:]], out
+    return [dict(zip(header, row)) for row in rows[1:]], out
 
 
 def seconds_of(clock):
@@ -81,6 +91,124 @@ def find(rows, kind, body="luna", other=""):
     return found[0]
 
 
+class LocalEclipses(unittest.TestCase):
+    def test_the_place_adds_what_it_sees_of_the_eclipses_of_the_sun(self):
+        # Dallas, 2024-04-08: the Swiss Ephemeris's contacts C1, C2, maximum,
+        # C3, C4 (tools/accuracy/solar_eclipse_reference_probe local
+        # 2460400 2460420 32.78 -96.80 0), with its Delta T 69.07 s; the
+        # library's own differs by about a second.
+        reference = ["2024-04-08T17:23:18", "2024-04-08T18:40:44", "2024-04-08T18:42:39",
+                     "2024-04-08T18:44:34", "2024-04-08T20:02:42"]
+        args = ["--almanac", "--from", "2024-04-07", "--to", "2024-04-09",
+                "--location", "32.78,-96.80"]
+        code, out, err = run(args)
+        self.assertEqual((code, err), (0, ""))
+        rows = list(csv.DictReader(io.StringIO(out)))
+        self.assertEqual(list(rows[0])[:len(HEADER)], HEADER)
+        self.assertEqual(list(rows[0])[len(HEADER):], LOCAL_COLUMNS)
+        solar = [r for r in rows if r["eveniment"] == "eclipsa_totala_soare"]
+        self.assertEqual(len(solar), 1)
+        r = solar[0]
+        self.assertEqual((r["loc_eclipsa"], r["loc_vazuta"]), ("totala", "da"))
+        self.assertEqual(float(r["loc_acoperire"]), 1.0)
+        self.assertLess(abs(float(r["loc_magnitudine"]) - 1.015193), 0.002)
+        for field, want in zip(("c1_ut", "c2_ut", "maxim_ut", "c3_ut", "c4_ut"), reference):
+            self.assertLessEqual(abs(ut_seconds(r[field]) - ut_seconds(want)), 10, field)
+        self.assertGreater(float(r["soare_alt_maxim_grd"]), 60)
+        self.assertEqual((r["rasarit_ut"], r["apus_ut"]), ("", ""))
+        for other in rows:
+            if other is not r:
+                self.assertEqual([other[c] for c in list(other)[len(HEADER):]], [""] * 14)
+        # The text: the place's lines under the eclipse, in local time.
+        code, text, err = run([*args, "--format", "text", "--fus", "-05:00"])
+        self.assertEqual((code, err), (0, ""))
+        self.assertIn("  din loc: totala, vazuta; magnitudine", text)
+        self.assertIn("    C2    13:40:4", text)
+        # The place's lines within 80 columns (the event's own line is wider
+        # beside an offset: its UT in full).
+        self.assertTrue(all(len(line) <= 80 for line in text.splitlines() if line.startswith("  ")))
+        # A Coruna sees it set: in progress at sunset (the reference: C1
+        # visible, C4 not).
+        code, out, _ = run(["--almanac", "--from", "2024-04-08", "--to", "2024-04-08",
+                            "--location", "43.36,-8.41"])
+        r = [r for r in csv.DictReader(io.StringIO(out)) if r["eveniment"].endswith("_soare")][0]
+        self.assertEqual((r["loc_eclipsa"], r["loc_vazuta"], r["rasarit_ut"]), ("partiala", "da", ""))
+        self.assertTrue(r["c1_ut"] < r["apus_ut"] < r["c4_ut"])
+
+
+class EclipsePath(unittest.TestCase):
+    def test_the_paths_as_geojson_cut_at_the_antimeridian(self):
+        # March 2016: the total eclipse of 2016-03-09, whose central line
+        # crosses the antimeridian (the Swiss Ephemeris's central line,
+        # solar_eclipse_reference_probe line 2457456.5814699074 20, passes
+        # 170.100318 E 21.905987 N and 177.757269 W 26.522421 N).
+        code, out, err = run(["--almanac", "--eclipse-path", "--from", "2016-03-01",
+                              "--to", "2016-03-31"])
+        self.assertEqual((code, err), (0, ""))
+        collection = json.loads(out)
+        self.assertEqual(collection["type"], "FeatureCollection")
+        features = collection["features"]
+        self.assertEqual([f["properties"]["feature"] for f in features],
+                         ["central_line", "umbra_path", "penumbra_north_limit",
+                          "penumbra_south_limit", "rising_setting_curves"])
+        for f in features:
+            self.assertEqual(f["type"], "Feature")
+            self.assertEqual(f["properties"]["kind"], "total")
+            self.assertEqual(f["properties"]["greatest_ut"][:10], "2016-03-09")
+        line, path = (f["geometry"] for f in features[:2])
+        # The penumbra's limits lie beyond the umbra's path, north and south.
+        north, south = (f["geometry"]["coordinates"] for f in features[2:4])
+        self.assertGreater(min(lat for part in north for _, lat in part), -15.0)
+        self.assertLess(max(lat for part in south for _, lat in part), 40.0)
+        for part in north + south + features[4]["geometry"]["coordinates"]:
+            self.assertTrue(all(-180.0 <= lon <= 180.0 for lon, _ in part))
+        self.assertEqual(line["type"], "MultiLineString")
+        self.assertEqual(len(line["coordinates"]), 2)
+        west, east = line["coordinates"]
+        self.assertEqual(west[-1][0], 180.0)
+        self.assertEqual(east[0][0], -180.0)
+        self.assertEqual(west[-1][1], east[0][1])
+        points = west + east
+        for lon, lat in points:
+            self.assertTrue(-180.0 <= lon <= 180.0 and -90.0 <= lat <= 90.0)
+        for lon, lat in [(170.100318, 21.905987), (-177.757269, 26.522421)]:
+            nearest = min(math.hypot((p[0] - lon) * math.cos(math.radians(lat)), p[1] - lat)
+                          for p in points)
+            self.assertLess(nearest, 0.3)
+        self.assertEqual(path["type"], "MultiPolygon")
+        for polygon in path["coordinates"]:
+            ring = polygon[0]
+            self.assertEqual(ring[0], ring[-1])
+            self.assertGreaterEqual(len(ring), 4)
+            # Counterclockwise (RFC 7946, an exterior ring), within one turn.
+            area = sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(ring, ring[1:]))
+            self.assertGreater(area, 0.0)
+            self.assertTrue(all(-180.0 <= lon <= 180.0 for lon, _ in ring))
+        # A month without an eclipse of the Sun: an empty collection; one of
+        # a partial eclipse (2025-03-29): the penumbra's features alone.
+        code, out, _ = run(["--almanac", "--eclipse-path", "--from", "2016-04-01",
+                            "--to", "2016-04-28"])
+        self.assertEqual((code, json.loads(out)), (0, {"type": "FeatureCollection", "features": []}))
+        code, out, _ = run(["--almanac", "--eclipse-path", "--from", "2025-03-01",
+                            "--to", "2025-03-31"])
+        features = json.loads(out)["features"]
+        self.assertEqual(code, 0)
+        self.assertEqual({f["properties"]["kind"] for f in features}, {"partial"})
+        self.assertLessEqual({f["properties"]["feature"] for f in features},
+                             {"penumbra_north_limit", "penumbra_south_limit", "rising_setting_curves"})
+        self.assertIn("rising_setting_curves", {f["properties"]["feature"] for f in features})
+        # Refused: without --almanac, with --format, beyond the precise years.
+        for args, named in ((["--eclipse-path", "JD1"], "--eclipse-path"),
+                            (["--almanac", *DAYS, "--eclipse-path", "--format", "csv"], "--format")):
+            code, out, err = run(args)
+            self.assertEqual((code, out), (2, ""))
+            self.assertTrue(err.startswith(f"planete-tabel: {named}: "), err)
+        code, out, err = run(["--almanac", "--eclipse-path", "--from", "0900-01-01",
+                              "--to", "0900-12-31"])
+        self.assertEqual((code, out), (1, ""))
+        self.assertIn("201", err)
+
+
 class Rows(unittest.TestCase):
     def test_a_year_in_time_order_with_known_kinds_and_units(self):
         rows, _ = almanac(YEAR_2027)
@@ -96,9 +224,12 @@ class Rows(unittest.TestCase):
                 self.assertIn(r["corp"], BODIES)
                 float(r["valoare"])
                 two = r["eveniment"] in ("conjunctie_luna", "conjunctie_planete")
-                self.assertEqual(r["corp2"] != "", two)
+                solar = r["eveniment"].endswith("_soare")
+                self.assertEqual(r["corp2"] != "", two or solar)
                 if two:
                     self.assertIn(r["corp2"], BODIES - {"soare", "luna"})
+                if solar:
+                    self.assertEqual((r["corp"], r["corp2"]), ("soare", "luna"))
                 eclipse = r["eveniment"] in ECLIPSES
                 for field in HEADER[8:]:
                     if not eclipse:
@@ -351,6 +482,7 @@ REFUSED = [
     (["--almanac", *DAYS, "--step", "1d"], "--step"),
     (["--almanac", *DAYS, "2027-01-05"], "--almanac"),
     (["--almanac", *DAYS, "--loc", "46.77,23.59", "--pressure", "900"], "--pressure"),
+    (["--almanac", *DAYS, "--loc", "46.77,23.59", "--above-horizon"], "--above-horizon"),
     (["--almanac", *DAYS, "--phases"], "--phases"),
     (["--almanac", *DAYS, "--temperature", "5"], "--temperature"),
     (["--almanac", *DAYS, "--faze"], "--faze"),
@@ -385,7 +517,10 @@ class Place(unittest.TestCase):
         geocentric, _ = almanac(days)
         local, _ = almanac(days + ["--location", BUCHAREST])
         added = [r for r in local if r["eveniment"] in ("tranzit_local", "ocultatie")]
-        self.assertEqual([r for r in local if r not in added], geocentric)
+        # The rows that were there, with the place's (empty) eclipse columns.
+        kept = [r for r in local if r not in added]
+        self.assertEqual([{c: r[c] for c in HEADER} for r in kept], geocentric)
+        self.assertTrue(all(r[c] == "" for r in kept for c in LOCAL_COLUMNS))
         self.assertEqual([(r["eveniment"], r["corp"], r["corp2"]) for r in added],
                          [("ocultatie", "luna", "venus"), ("tranzit_local", "venus", "")])
         # tools/accuracy/occultation_reference 2451544.5 2462502.5 44.43 26.10 80
@@ -444,7 +579,7 @@ class Place(unittest.TestCase):
         days = ["--almanac", "--from", "0900-01-01", "--to", "0900-03-01"]
         geocentric, _ = almanac(days)
         local, _ = almanac(days + ["--location", BUCHAREST])
-        self.assertEqual(local, geocentric)
+        self.assertEqual([{c: r[c] for c in HEADER} for r in local], geocentric)
 
 
 class Refusals(unittest.TestCase):

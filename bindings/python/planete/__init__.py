@@ -13,11 +13,13 @@ process. The figures are bit for bit those of planete-tabel.
 
 Functions: ``julian_day``, ``positions``, ``observe``, ``phases``,
 ``day_events`` (with ``altitudes=``, any altitude's crossings),
-``next_event``, ``almanac``, ``transits``, ``occultations`` (on the precise
-theory), ``refraction``, ``columns``, ``to_frame`` (a
+``next_event``, ``almanac``, ``transits``, ``occultations``,
+``solar_eclipses``, ``local_solar_eclipse``, ``solar_eclipse_path`` (on the
+precise theory), ``refraction``, ``columns``, ``to_frame`` (a
 pandas DataFrame of any result, for any year); ``planete.dask``
 maps them over Dask arrays and dataframes (and the almanac over a long
-span); ``planete.plot.night`` draws a night's sky
+span); ``planete.plot.night`` draws a night's sky and
+``planete.plot.eclipse_path`` an eclipse's path
 (matplotlib is imported there only).
 """
 
@@ -58,10 +60,12 @@ except ImportError as _error:
         raise
     raise ImportError(_message) from _error
 from ._arrays import *  # noqa: F401,F403 (the functions and constants of the package)
+from . import _solar
 from ._frames import to_frame  # noqa: F401
 from ._planete import __version__  # noqa: F401
+from ._solar import *  # noqa: F401,F403 (the eclipses of the Sun)
 
-__all__ = [*_arrays.__all__, "to_frame", "__version__"]
+__all__ = [*_arrays.__all__, *_solar.__all__, "to_frame", "__version__"]
 
 
 def __getattr__(name):

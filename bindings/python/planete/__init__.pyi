@@ -31,6 +31,12 @@ FRAMES: tuple[str, ...]
 PRECISE_FIRST_JD: float
 PRECISE_LAST_JD: float
 LAST_COMPUTABLE_JD: float
+SOLAR_ECLIPSE_KINDS: tuple[str, ...]
+LOCAL_ECLIPSE_KINDS: tuple[str, ...]
+SOLAR_ECLIPSE_DTYPE: np.dtype[np.void]
+LOCAL_SOLAR_ECLIPSE_DTYPE: np.dtype[np.void]
+ECLIPSE_PATH_DTYPE: np.dtype[np.void]
+PENUMBRA_DTYPE: np.dtype[np.void]
 
 _Real = npt.ArrayLike
 _Whole = npt.ArrayLike
@@ -146,6 +152,23 @@ def occultations(
     lon: float,
     height: float = ...,
     delta_t: float | None = ...,
+) -> np.ndarray[Any, np.dtype[np.void]]: ...
+def solar_eclipses(
+    start: _Instant, end: _Instant, delta_t: float | None = ...
+) -> np.ndarray[Any, np.dtype[np.void]]: ...
+def local_solar_eclipse(
+    start: _Instant,
+    end: _Instant,
+    latitude: float,
+    longitude: float,
+    height: float = ...,
+    delta_t: float | None = ...,
+) -> np.ndarray[Any, np.dtype[np.void]]: ...
+def solar_eclipse_path(
+    greatest: _Instant, step_minutes: float = ..., delta_t: float | None = ...
+) -> np.ndarray[Any, np.dtype[np.void]]: ...
+def solar_eclipse_penumbra(
+    greatest: _Instant, step_minutes: float = ..., delta_t: float | None = ...
 ) -> np.ndarray[Any, np.dtype[np.void]]: ...
 def refraction(
     altitude: _Real, pressure: _Real = ..., temperature: _Real = ...

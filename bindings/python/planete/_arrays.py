@@ -1397,7 +1397,12 @@ def almanac(start, end, bodies=None, kinds=None, threads=None, errors="mark", th
       centre, at greatest transit, always on the precise theory; value the
       least distance of the centres, arcseconds (its contacts:
       ``transits``); transit_at_place and occultation are never the
-      almanac's (``transits`` with a place and ``occultations`` give those).
+      almanac's (``transits`` with a place and ``occultations`` give those);
+    - solar_partial_eclipse, solar_annular_eclipse, solar_total_eclipse,
+      solar_hybrid_eclipse: an eclipse of the Sun at greatest eclipse (body
+      the Sun, other the Moon), always by the precise theory
+      (``planete.solar_eclipses`` gives its circumstances); value the
+      magnitude.
 
     For the eclipses also ``umbral_magnitude`` (negative for a penumbral
     eclipse), ``penumbral_magnitude``, ``gamma_degrees`` (the Moon's centre

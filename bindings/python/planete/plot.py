@@ -1,4 +1,5 @@
-"""A night's sky as a matplotlib figure (matplotlib is imported here only)."""
+"""A night's sky and an eclipse's path as matplotlib figures (matplotlib is
+imported here only)."""
 
 import math as _math
 import numbers as _numbers
@@ -10,9 +11,9 @@ from matplotlib.collections import PolyCollection as _PolyCollection
 from matplotlib.figure import Figure as _Figure
 from matplotlib.transforms import blended_transform_factory as _blended
 
-from . import _arrays, _zones
+from . import _arrays, _solar, _zones
 
-__all__ = ["night", "night_span"]
+__all__ = ["night", "night_span", "eclipse_path", "path_segments"]
 
 _DAY = _np.timedelta64(1, "D")
 
@@ -254,3 +255,93 @@ def night(
     axes.set_axisbelow(False)
     axes.legend(loc="upper left", bbox_to_anchor=(1.01, 1.0), fontsize="small")
     return figure
+
+
+def path_segments(latitudes, longitudes):
+    """The runs of a line of places without NaN, each cut where it crosses
+    the antimeridian (two neighbours more than 180 degrees apart in
+    longitude): a list of (latitudes, longitudes) arrays."""
+    lat = _np.asarray(latitudes, dtype=float)
+    lon = _np.asarray(longitudes, dtype=float)
+    runs, start = [], None
+    for i in range(lat.size + 1):
+        good = i < lat.size and not (_np.isnan(lat[i]) or _np.isnan(lon[i]))
+        cut = good and start is not None and abs(lon[i] - lon[i - 1]) > 180.0
+        if start is not None and (not good or cut):
+            if i - start >= 2:
+                runs.append((lat[start:i], lon[start:i]))
+            start = None
+        if good and start is None:
+            start = i
+    return runs
+
+
+def eclipse_path(greatest, step_minutes=2.0, delta_t=None, coastlines=None):
+    """A figure of the path of an eclipse of the Sun on a latitude-longitude
+    map: the central line and the northern and southern limits of the umbra
+    (``planete.solar_eclipse_path`` every ``step_minutes``), the penumbra's
+    limits and the curves of the eclipse at sunrise or sunset
+    (``planete.solar_eclipse_penumbra``), the place of
+    greatest eclipse marked, on plain axes (degrees, east positive), the
+    lines cut at the antimeridian.
+
+    greatest: an instant within half a day of greatest eclipse (a JD of UT
+    or a datetime64). coastlines: None draws the coastlines of cartopy's
+    ``GSHHSFeature(scale="c", levels=[1])`` where python3-cartopy is
+    installed (read from its files, never downloaded) and none where it is
+    not; False draws none. Returns a matplotlib Figure.
+    """
+    path = _solar.solar_eclipse_path(greatest, step_minutes, delta_t)
+    jd = _arrays._span_end("greatest", greatest)
+    eclipse = _solar.solar_eclipses(jd - 0.5, jd + 0.5, delta_t)
+    figure = _Figure(figsize=(9, 4.8))
+    axes = figure.add_subplot(1, 1, 1)
+    drawn = False
+    if coastlines is None or coastlines:
+        drawn = _coastlines(axes)
+    penumbra = _solar.solar_eclipse_penumbra(greatest, step_minutes, delta_t)
+    for names, label in ((("north", "south"), "limits of the penumbra"),
+                         (("limb1", "limb2"), "eclipse at sunrise or sunset")):
+        for name in names:
+            for lat, lon in path_segments(penumbra[f"{name}_latitude"],
+                                          penumbra[f"{name}_longitude"]):
+                axes.plot(lon, lat, ":" if name.startswith("limb") else "-",
+                          color="#9e9e9e" if name.startswith("limb") else "#ef6c00",
+                          linewidth=1.0, label=label)
+                label = None
+    for name, colour, style in (("central", "#c62828", "-"), ("north", "#1565c0", "--"),
+                                ("south", "#1565c0", "--")):
+        label = {"central": "central line", "north": "limits of the umbra"}.get(name)
+        for lat, lon in path_segments(path[f"{name}_latitude"], path[f"{name}_longitude"]):
+            axes.plot(lon, lat, style, color=colour, linewidth=1.4, label=label)
+            label = None
+    if eclipse.size:
+        e = eclipse[0]
+        axes.plot([e["longitude"]], [e["latitude"]], "*", color="#c62828", markersize=11,
+                  label="greatest eclipse")
+        day = str(e["ut"].astype("M8[s]")).replace("T", " ")
+        duration = "" if _np.isnan(e["duration_s"]) else (
+            f", {int(e['duration_s'] // 60)}m{int(round(e['duration_s'] % 60)):02d}s")
+        axes.set_title(f"{e['kind']} eclipse of the Sun, greatest {day} UT{duration}")
+    axes.set_xlim(-180, 180)
+    axes.set_ylim(-90, 90)
+    axes.set_aspect("equal")
+    axes.set_xlabel("longitude, degrees east")
+    axes.set_ylabel("latitude, degrees")
+    axes.grid(True, linewidth=0.3)
+    axes.legend(loc="lower left", fontsize=8)
+    axes.coastlines_drawn = drawn
+    return figure
+
+
+def _coastlines(axes):
+    """The coarse GSHHS coastlines where cartopy is installed; False else."""
+    try:
+        from cartopy.feature import GSHHSFeature
+    except ImportError:
+        return False
+    for geometry in GSHHSFeature(scale="c", levels=[1]).geometries():
+        for polygon in getattr(geometry, "geoms", [geometry]):
+            xs, ys = polygon.exterior.xy
+            axes.plot(xs, ys, color="#777777", linewidth=0.4)
+    return True

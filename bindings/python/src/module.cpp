@@ -16,6 +16,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -908,6 +909,110 @@ py::dict observer_limits() {
     return both;
 }
 
+// The eclipses of the Sun (<planete/solar_eclipse.hpp>), always by the
+// precise theory with delta_t (NaN: the library's): plain tuples, which the
+// package turns into its structured arrays. A refusal is a ValueError.
+planete::TheoryChoice eclipse_choice(double delta_t) {
+    return planete::TheoryChoice{planete::Theory::precise, delta_t, planete::Frame::apparent};
+}
+
+void eclipse_status(const planete::Status& status) {
+    if (status.fault == planete::FaultNumber::argument_refused) {
+        throw py::value_error("outside the precise theory's years (1000 to 3000) or refused");
+    }
+    if (!status.ok()) {
+        throw std::runtime_error("a floating fault in the eclipses' search");
+    }
+}
+
+py::tuple eclipse_tuple(const planete::SolarEclipse& e) {
+    return py::make_tuple(static_cast<int>(e.kind), e.central, e.greatest.days, e.delta_t,
+                          e.latitude, e.longitude, e.magnitude, e.gamma, e.sun_altitude, e.duration,
+                          e.width, e.central_begin.days, e.central_end.days);
+}
+
+py::list solar_eclipses(double start, double end, double delta_t) {
+    py::list out;
+    std::array<planete::SolarEclipse, 32> buffer{};
+    planete::AlmanacChunk chunk{0, planete::JulianDate{start}, false};
+    while (!chunk.complete) {
+        eclipse_status(planete::solar_eclipses(chunk.resume, planete::JulianDate{end},
+                                               eclipse_choice(delta_t), buffer, chunk));
+        for (std::size_t k = 0; k < chunk.count; ++k) {
+            out.append(eclipse_tuple(buffer[k]));
+        }
+    }
+    return out;
+}
+
+// The eclipse with its greatest eclipse at `greatest` (to the second).
+planete::SolarEclipse eclipse_at(double greatest, double delta_t) {
+    planete::SolarEclipse e{};
+    planete::AlmanacChunk chunk{};
+    eclipse_status(planete::solar_eclipses(
+        planete::JulianDate{greatest - 0.5}, planete::JulianDate{greatest + 0.5},
+        eclipse_choice(delta_t), std::span<planete::SolarEclipse>(&e, 1), chunk));
+    if (chunk.count == 0) {
+        throw py::value_error("no eclipse of the Sun within half a day of that instant");
+    }
+    return e;
+}
+
+py::tuple local_solar_eclipse(double near, double latitude, double longitude, double height,
+                              double delta_t) {
+    planete::LocalSolarEclipse e{};
+    eclipse_status(planete::local_solar_eclipse(
+        planete::JulianDate{near}, {latitude, longitude, height}, eclipse_choice(delta_t), e));
+    py::list times;
+    for (const planete::JulianDate t : e.times) {
+        times.append(t.days);
+    }
+    return py::make_tuple(
+        static_cast<int>(e.kind), e.seen, e.magnitude, e.obscuration, times,
+        py::cast(std::vector<double>(e.sun_altitude.begin(), e.sun_altitude.end())),
+        py::cast(std::vector<double>(e.sun_azimuth.begin(), e.sun_azimuth.end())), e.sunrise.days,
+        e.sunset.days);
+}
+
+py::list solar_eclipse_path(double greatest, double step, double delta_t) {
+    const planete::SolarEclipse eclipse = eclipse_at(greatest, delta_t);
+    py::list out;
+    std::array<planete::EclipsePathPoint, 64> buffer{};
+    planete::AlmanacChunk chunk{0, planete::JulianDate{-std::numeric_limits<double>::infinity()},
+                                false};
+    while (!chunk.complete) {
+        eclipse_status(planete::solar_eclipse_path(eclipse, step, chunk.resume,
+                                                   eclipse_choice(delta_t), buffer, chunk));
+        for (std::size_t k = 0; k < chunk.count; ++k) {
+            const planete::EclipsePathPoint& p = buffer[k];
+            out.append(py::make_tuple(p.time.days, p.central_latitude, p.central_longitude,
+                                      p.north_latitude, p.north_longitude, p.south_latitude,
+                                      p.south_longitude));
+        }
+    }
+    return out;
+}
+
+py::list solar_eclipse_penumbra(double greatest, double step, double delta_t) {
+    const planete::SolarEclipse eclipse = eclipse_at(greatest, delta_t);
+    py::list out;
+    std::array<planete::PenumbraPoint, 64> buffer{};
+    planete::AlmanacChunk chunk{0, planete::JulianDate{-std::numeric_limits<double>::infinity()},
+                                false};
+    while (!chunk.complete) {
+        eclipse_status(planete::solar_eclipse_penumbra(eclipse, step, chunk.resume,
+                                                       eclipse_choice(delta_t), buffer, chunk));
+        for (std::size_t k = 0; k < chunk.count; ++k) {
+            const planete::PenumbraPoint& p = buffer[k];
+            out.append(py::make_tuple(p.time.days, p.north_latitude, p.north_longitude,
+                                      p.south_latitude, p.south_longitude, p.limb_latitude[0],
+                                      p.limb_longitude[0], p.limb_latitude[1],
+                                      p.limb_longitude[1]));
+        }
+    }
+    return out;
+}
+
 } // namespace
 } // namespace planete_python
 
@@ -967,6 +1072,10 @@ PYBIND11_MODULE(_planete, m) {
         return planete::almanac_takes(
             {start}, {end}, choice_of(theory, delta_t, static_cast<int>(planete::Frame::apparent)));
     });
+    m.def("solar_eclipses", &solar_eclipses);
+    m.def("local_solar_eclipse", &local_solar_eclipse);
+    m.def("solar_eclipse_path", &solar_eclipse_path);
+    m.def("solar_eclipse_penumbra", &solar_eclipse_penumbra);
     m.def("almanac", &almanac, py::arg("start"), py::arg("end"), py::arg("kinds"),
           py::arg("bodies"), py::arg("threads"), py::arg("make_rows"), py::arg("theory") = 0,
           py::arg("delta_t") = planete_python::nan);

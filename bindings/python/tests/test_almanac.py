@@ -40,8 +40,15 @@ def probe_events(start, end):
     return [line.split() for line in done.stdout.splitlines()]
 
 
+# The kinds the probe leaves to their own reports (the transits and the
+# eclipses of the Sun, which python3-ephem does not search).
+NOT_PROBED = ("transit", "solar_partial_eclipse", "solar_annular_eclipse", "solar_total_eclipse",
+              "solar_hybrid_eclipse")
+
+
 def test_equal_to_the_library_event_for_event():
     rows = planete.almanac(JD_2022, JD_2025)
+    rows = rows[~np.isin(rows["kind"], NOT_PROBED)]
     wanted = probe_events(JD_2022, JD_2025)
     assert len(rows) == len(wanted) > 700
     names = ("",) + planete.BODIES

@@ -288,8 +288,10 @@ TEST(TheoryAlmanac, PreciseKindsAndEclipses) {
     }
     for (std::size_t k = 0; k < planete::almanac_kind_identifiers.size(); ++k) {
         const auto kind = static_cast<AlmanacKind>(k);
+        // The first hybrid eclipse of the Sun after 2000 is that of 2005-04-08.
         if (kind != AlmanacKind::perihelion && kind != AlmanacKind::aphelion &&
-            kind != AlmanacKind::transit_at_place && kind != AlmanacKind::occultation) {
+            kind != AlmanacKind::transit_at_place && kind != AlmanacKind::occultation &&
+            kind != AlmanacKind::solar_hybrid_eclipse) {
             EXPECT_GT(count(theory, kind), 0) << planete::almanac_kind_identifiers[k];
         }
     }
