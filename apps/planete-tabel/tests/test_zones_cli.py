@@ -219,6 +219,33 @@ class ZoneDays(unittest.TestCase):
                 print(f"{first}..{last}: {len(events)} events, largest difference {worst:.0f} s")
                 self.assertLessEqual(worst, 2)
 
+    def test_altitude_levels_of_the_days_of_23_and_25_hours_are_those_of_the_whole_span(self):
+        # --altitude on the days of a change: each level's crossings from
+        # local midnight to local midnight (23 or 25 hours), against the
+        # same span searched in UT, each crossing within two seconds.
+        levels = ["--altitude", "-8,20", "--bodies", "soare,luna"]
+        for first, last in (("2027-03-27", "2027-03-29"), ("2027-10-30", "2027-11-01")):
+            with self.subTest(days=(first, last)):
+                code, out, err = run(["--events", "--location", CLUJ, "--time-zone", ZONE,
+                                      "--from", first, "--to", last, *levels])
+                self.assertEqual((code, err), (0, ""))
+                rows = [r for r in rows_of(out) if r["eveniment"].startswith(("urcare", "coborare"))]
+                start = datetime.datetime.fromisoformat(first).replace(tzinfo=BUCHAREST)
+                end = (datetime.datetime.fromisoformat(last) + datetime.timedelta(days=1)).replace(
+                    tzinfo=BUCHAREST)
+                day_before = (start - datetime.timedelta(days=1)).date().isoformat()
+                code, out, _ = run(["--events", "--location", CLUJ, "--from", day_before,
+                                    "--to", last, *levels])
+                self.assertEqual(code, 0)
+                reference = [r for r in rows_of(out) if r["eveniment"].startswith(("urcare", "coborare"))
+                             and start <= ut_of(r["ut"]) < end]
+                self.assertGreater(len(rows), 12)
+                self.assertEqual([(r["corp"], r["eveniment"]) for r in rows],
+                                 [(r["corp"], r["eveniment"]) for r in reference])
+                worst = max(abs((ut_of(a["ut"]) - ut_of(b["ut"])).total_seconds())
+                            for a, b in zip(rows, reference))
+                self.assertLessEqual(worst, 2)
+
     def test_the_texts_local_times_carry_the_abbreviation(self):
         code, out, err = run(["--events", "--location", CLUJ, "--time-zone", ZONE, "--from",
                               "2027-03-28", "--to", "2027-03-28", "--bodies", "soare", "--format",
