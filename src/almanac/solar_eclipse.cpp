@@ -593,7 +593,7 @@ Status track(const SolarEclipse& eclipse, double step, JulianDate from, const Th
         fp_clear_flags();
         const auto outside = [&precise, &gap](double jd) { return gap(jd, precise); };
         if (!touches || !(outside(greatest) < 0.0)) {
-            chunk.resume.days = INFINITY;
+            chunk.resume.days = std::numeric_limits<double>::infinity();
             chunk.complete = true;
             return ok_status;
         }
@@ -617,7 +617,7 @@ Status track(const SolarEclipse& eclipse, double step, JulianDate from, const Th
             going = put(k * step);
         }
         if (going && put(end)) {
-            chunk.resume.days = INFINITY;
+            chunk.resume.days = std::numeric_limits<double>::infinity();
             chunk.complete = true;
         }
     } catch (const FloatingFault& fault) {
@@ -670,7 +670,7 @@ bool limb_crossings(const BesselianElements& e, std::array<Surface, 2>& crossing
 PenumbraPoint penumbra_point(double jd, const TheoryChoice& choice) {
     BesselianElements e{};
     elements_at(jd, choice, e);
-    PenumbraPoint point{JulianDate{jd}, nan, nan, nan, nan, nan, nan, nan, nan};
+    PenumbraPoint point{JulianDate{jd}, nan, nan, nan, nan, {nan, nan}, {nan, nan}};
     const Outline outline = outline_distance(e.x, e.y, outline_axis(e.d));
     const Surface ground = ground_under(e, outline);
     put_limits(limits_at(jd, e, ground, choice, true), point);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include <planete/calendar.hpp>
 
@@ -151,7 +152,8 @@ bool penumbra_features(std::string& out, bool& first, const planete::SolarEclips
                        const planete::TheoryChoice& choice, planete::Status& status) {
     std::array<std::vector<GeoPoint>, 4> lines{};
     std::array<planete::PenumbraPoint, 64> buffer{};
-    planete::AlmanacChunk chunk{0, planete::JulianDate{-INFINITY}, false};
+    planete::AlmanacChunk chunk{0, planete::JulianDate{-std::numeric_limits<double>::infinity()},
+                                false};
     while (!chunk.complete) {
         status =
             planete::solar_eclipse_penumbra(e, 1.0 / 1440.0, chunk.resume, choice, buffer, chunk);
@@ -260,7 +262,8 @@ bool eclipse_geojson(const std::vector<planete::SolarEclipse>& eclipses,
         std::vector<GeoPoint> central;
         std::vector<GeoPoint> north;
         std::vector<GeoPoint> south;
-        planete::AlmanacChunk chunk{0, planete::JulianDate{-INFINITY}, false};
+        planete::AlmanacChunk chunk{
+            0, planete::JulianDate{-std::numeric_limits<double>::infinity()}, false};
         while (!chunk.complete) {
             status =
                 planete::solar_eclipse_path(e, 1.0 / 1440.0, chunk.resume, choice, buffer, chunk);

@@ -12,6 +12,7 @@
 //   local FIRST LAST LAT LON H   swe_sol_eclipse_when_loc at the place.
 // The path's widths and γ are the Five Millennium Canon's (Espenak & Meeus,
 // NASA/TP-2006-214141), which the Swiss Ephemeris does not give.
+#include <limits>
 #include <planete/solar_eclipse.hpp>
 
 #include <array>
@@ -168,7 +169,8 @@ TEST(SolarEclipses, TheBufferResumesAndTheRefusals) {
     AlmanacChunk chunk{};
     const double nan = std::nan("");
     for (const std::array<double, 2>& span :
-         {std::array<double, 2>{nan, end}, std::array<double, 2>{start, INFINITY},
+         {std::array<double, 2>{nan, end},
+          std::array<double, 2>{start, std::numeric_limits<double>::infinity()},
           std::array<double, 2>{2086000.0, 2087000.0}}) {
         const planete::Status status = planete::solar_eclipses(
             JulianDate{span[0]}, JulianDate{span[1]}, TheoryChoice{}, room, chunk);
@@ -261,7 +263,7 @@ TEST(SolarEclipsePath, TheCentralLineOf2024AndItsLimits) {
     const auto path = [&](std::size_t room) {
         std::vector<planete::EclipsePathPoint> points;
         std::vector<planete::EclipsePathPoint> buffer(room);
-        AlmanacChunk chunk{0, JulianDate{-INFINITY}, false};
+        AlmanacChunk chunk{0, JulianDate{-std::numeric_limits<double>::infinity()}, false};
         while (!chunk.complete) {
             EXPECT_TRUE(planete::solar_eclipse_path(found[0], 30.0 / 1440.0, chunk.resume, choice,
                                                     buffer, chunk)
@@ -311,12 +313,15 @@ TEST(SolarEclipsePath, TheCentralLineOf2024AndItsLimits) {
     ASSERT_EQ(partial[0].kind, SolarEclipseKind::partial);
     std::array<planete::EclipsePathPoint, 4> room{};
     AlmanacChunk chunk{};
-    ASSERT_TRUE(planete::solar_eclipse_path(partial[0], 0.01, JulianDate{-INFINITY}, TheoryChoice{},
-                                            room, chunk)
+    ASSERT_TRUE(planete::solar_eclipse_path(partial[0], 0.01,
+                                            JulianDate{-std::numeric_limits<double>::infinity()},
+                                            TheoryChoice{}, room, chunk)
                     .ok());
     EXPECT_TRUE(chunk.complete);
     EXPECT_EQ(chunk.count, 0u);
-    EXPECT_EQ(planete::solar_eclipse_path(found[0], 0.0, JulianDate{-INFINITY}, choice, room, chunk)
+    EXPECT_EQ(planete::solar_eclipse_path(found[0], 0.0,
+                                          JulianDate{-std::numeric_limits<double>::infinity()},
+                                          choice, room, chunk)
                   .fault,
               planete::FaultNumber::argument_refused);
 }
@@ -333,7 +338,7 @@ TEST(SolarEclipsePath, ThePenumbraOf2024) {
     ASSERT_EQ(found.size(), 1u);
     std::vector<planete::PenumbraPoint> points;
     std::array<planete::PenumbraPoint, 8> buffer{};
-    AlmanacChunk chunk{0, JulianDate{-INFINITY}, false};
+    AlmanacChunk chunk{0, JulianDate{-std::numeric_limits<double>::infinity()}, false};
     while (!chunk.complete) {
         ASSERT_TRUE(planete::solar_eclipse_penumbra(found[0], 10.0 / 1440.0, chunk.resume, choice,
                                                     buffer, chunk)
@@ -346,8 +351,9 @@ TEST(SolarEclipsePath, ThePenumbraOf2024) {
     EXPECT_NEAR(points.back().time.days, 2460409.369543784764, 30.0 * second);
     std::vector<planete::EclipsePathPoint> umbra(64);
     AlmanacChunk umbra_chunk{};
-    ASSERT_TRUE(planete::solar_eclipse_path(found[0], 10.0 / 1440.0, JulianDate{-INFINITY}, choice,
-                                            umbra, umbra_chunk)
+    ASSERT_TRUE(planete::solar_eclipse_path(found[0], 10.0 / 1440.0,
+                                            JulianDate{-std::numeric_limits<double>::infinity()},
+                                            choice, umbra, umbra_chunk)
                     .ok());
     int compared = 0;
     for (const planete::PenumbraPoint& p : points) {
