@@ -265,7 +265,8 @@ bool next_mode(const Options& typed, const GivenOptions& given, const planete::T
         return refuse(error, typed.typed.front(), "momentul se da cu ", named_next,
                       ", nu ca argument");
     }
-    if (!no_frame(given, error) || !check_sexagesimal(typed, given, false, error)) {
+    if (!no_frame(given, error) || !no_columns(given, next, error) ||
+        !check_sexagesimal(typed, given, false, error)) {
         return false;
     }
     EventDays days = events_at_place(typed, theory);
@@ -280,6 +281,14 @@ bool next_mode(const Options& typed, const GivenOptions& given, const planete::T
     const planete::JulianDate after = instant_julian_date(ut);
     days.next_after = after;
     days.first = event_local_day(after.days, days);
+    // The events found, up to a year later, keep their dates within the
+    // calendar, as the days of --events.
+    const int year = planete::civil_date(days.first).year;
+    if (year <= planete::calendar_first_year || year >= planete::calendar_last_year) {
+        return refuse(error, named_next, "anii sunt intre ", planete::calendar_first_year + 1,
+                      " si ", planete::calendar_last_year - 1, ", ca zilele din ",
+                      given.named(events, events));
+    }
     days.count = 1;
     mode = days;
     return true;
