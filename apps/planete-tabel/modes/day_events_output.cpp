@@ -314,11 +314,6 @@ planete::Status zone_level_crossings(const EventDays& days, std::int64_t n, Body
     return status;
 }
 
-// The day number of the local day that holds jd.
-std::int64_t local_day_of(double jd, int offset_minutes) {
-    return static_cast<std::int64_t>(std::floor(jd + 0.5 + offset_minutes / 1440.0));
-}
-
 // --next: each body's first rising, transit and setting after the instant.
 planete::Status write_next_events(std::string& out, const EventDays& days) {
     const JulianDate after = *days.next_after;
@@ -344,7 +339,7 @@ planete::Status write_next_events(std::string& out, const EventDays& days) {
     });
     for (const planete::NextEvent& next : found) {
         const std::int64_t day =
-            next.found ? local_day_of(next.event.time.days, days.offset_minutes) : days.first;
+            next.found ? event_local_day(next.event.time.days, days) : days.first;
         char date[date_text_size];
         *put_date(date, planete::civil_date(day)) = '\0';
         if (next.found) {
@@ -368,6 +363,17 @@ planete::Status write_next_events(std::string& out, const EventDays& days) {
 }
 
 } // namespace
+
+std::int64_t event_local_day(double jd, const EventDays& days) {
+    if (!days.clock.named()) {
+        return static_cast<std::int64_t>(std::floor(jd + 0.5 + days.offset_minutes / 1440.0));
+    }
+    // The second that the row writes, on the zone's clock.
+    const std::int64_t second =
+        std::llround((jd + 0.5) * static_cast<double>(planete::seconds_per_day));
+    return planete::floor_div(days.clock.local_count(second * planete::microseconds_per_second),
+                              planete::microseconds_per_day);
+}
 
 JulianDate local_day_start(std::int64_t n, int offset_minutes) {
     return JulianDate{static_cast<double>(n) - 0.5 - offset_minutes / 1440.0};

@@ -79,6 +79,10 @@ struct EventDays {
     std::optional<planete::JulianDate> next_after;
 };
 
+// The day number of the local day, on the clock of days (its zone, or its
+// offset), that holds the event instant jd as its row writes it.
+std::int64_t event_local_day(double jd, const EventDays& days);
+
 // The most bytes the rows of one of the days' tasks take: day_row_room and
 // the rows of the levels.
 std::size_t event_day_room(const EventDays& days);

@@ -29,6 +29,9 @@ Options with_today(const Options& typed) {
     }
     options.range.from = resolve_today(options.range.from, clock);
     options.range.to = resolve_today(options.range.to, clock);
+    if (options.next) {
+        options.next = resolve_today(*options.next, clock);
+    }
     return options;
 }
 
@@ -275,19 +278,30 @@ bool next_mode(const Options& typed, const GivenOptions& given, const planete::T
         return refuse(error, typed.typed.front(), "momentul se da cu ", named_next,
                       ", nu ca argument");
     }
-    if (!no_frame(given, error) || !check_sexagesimal(typed, given, false, error)) {
+    if (!no_frame(given, error) || !no_columns(given, next, error) ||
+        !check_sexagesimal(typed, given, false, error)) {
         return false;
     }
     EventDays days = events_at_place(typed, theory);
     Instant ut{};
-    const ParseResult result = universal_instant(*typed.next, days.offset_minutes, ut);
+    // A local time in a zone has the zone's offset at that time.
+    const ParseResult result = days.clock.named()
+                                   ? clock_universal_instant(*typed.next, days.clock, ut)
+                                   : universal_instant(*typed.next, days.offset_minutes, ut);
     if (!result.ok) {
         return refuse(error, named_next, result.reason);
     }
     const planete::JulianDate after = instant_julian_date(ut);
     days.next_after = after;
-    days.first =
-        static_cast<std::int64_t>(std::floor(after.days + 0.5 + days.offset_minutes / 1440.0));
+    days.first = event_local_day(after.days, days);
+    // The events found, up to a year later, keep their dates within the
+    // calendar, as the days of --events.
+    const int year = planete::civil_date(days.first).year;
+    if (year <= planete::calendar_first_year || year >= planete::calendar_last_year) {
+        return refuse(error, named_next, "anii sunt intre ", planete::calendar_first_year + 1,
+                      " si ", planete::calendar_last_year - 1, ", ca zilele din ",
+                      given.named(events, events));
+    }
     days.count = 1;
     mode = days;
     return true;

@@ -10,6 +10,8 @@ Moon and the planets' centre (planete's levels; docs/ACCURACY.md), pressure 0.
 Usage: test_altitude_cli.py PLANETE_TABEL
 """
 
+import csv
+import io
 import math
 import os
 import sys
@@ -46,6 +48,10 @@ PLACES = {"Cluj": CLUJ, "Quito": (-0.22, -78.51, 2850.0), "Sydney": (-33.87, 151
           "Tromso": (69.65, 18.96, 0.0)}
 DAYS = ["2026-03-20", "2026-06-21", "2026-09-23", "2026-12-22"]
 LEVELS = [-18.0, -8.0, -0.5, 6.0, 20.0]
+
+
+def rows_of(out):
+    return list(csv.DictReader(io.StringIO(out)))
 
 
 def place_text(place):
@@ -263,6 +269,19 @@ class Next(unittest.TestCase):
 
 
 class Refusals(unittest.TestCase):
+    def test_the_next_events_at_the_ends_of_the_calendar(self):
+        # The last and the first days --next takes: each event after the
+        # instant, under the date of its UT (no offset).
+        for after in ("32766-12-31T23:59", "-32767-01-01T00:00"):
+            with self.subTest(after=after):
+                code, out, err = run(["--next", after, "--location", place_text(CLUJ)])
+                self.assertEqual((code, err), (0, ""))
+                rows = rows_of(out)
+                self.assertEqual(len(rows), 27)
+                for row in rows:
+                    self.assertEqual(row["data"], row["ut"][:row["ut"].index("T")], row)
+                    self.assertGreater(row["ut"], after, row)
+
     def test_what_the_options_refuse(self):
         place = ["--location", place_text(CLUJ)]
         days = ["--from", "2026-12-22", "--to", "2026-12-22"]
@@ -292,6 +311,16 @@ class Refusals(unittest.TestCase):
             (["--events", *place, *days, "--next", "2026-12-22"],
              "planete-tabel: --next: nu merge cu --events: sunt doua liste diferite"),
             (["--next", "2026-13-22", *place], None),
+            (["--next", "2026-12-22", *place, "--columns", "alt"],
+             "planete-tabel: --columns: alege coloanele tabelului, nu pe ale --next"),
+            # Events up to a year later keep their dates within the calendar.
+            (["--next", "32767-01-01", *place],
+             "planete-tabel: --next: anii sunt intre -32767 si 32766, ca zilele din --events"),
+            (["--next", "-32768-12-31T21:00Z", *place, "--utc-offset", "+02:00"],
+             "planete-tabel: --next: anii sunt intre -32767 si 32766, ca zilele din --events"),
+            (["--next", "-32767-01-01T01:00Z", *place, "--utc-offset", "-02:00"],
+             "planete-tabel: --next: anii sunt intre -32767 si 32766, ca zilele din --events"),
+            (["--next", "JD1e9", *place], None),
         ]
         for args, line in cases:
             with self.subTest(args=args):

@@ -279,6 +279,55 @@ class ZoneDays(unittest.TestCase):
         self.assertIn("2027-01-14 2027-01-13T23:44:18 01:44:18 EET   LUNA-NEPTUN", out)
 
 
+class NextInAZone(unittest.TestCase):
+    def test_the_next_events_read_and_write_the_zones_clock(self):
+        # A local time read with the zone's offset there (05:00 EEST is
+        # before that day's sunrise at Cluj), the same as its UT with Z; each
+        # row under its local date at its own instant, as --events writes
+        # the day (Tokyo's sunrise falls on the UT date before its own).
+        for zone, place, local, day in ((ZONE, CLUJ, "2027-06-01T05:00", "2027-06-01"),
+                                        ("Asia/Tokyo", "35.7,139.7", "2027-06-02T09:00",
+                                         "2027-06-03")):
+            with self.subTest(zone=zone):
+                tz = ZoneInfo(zone)
+                after = datetime.datetime.fromisoformat(local).replace(tzinfo=tz).astimezone(UTC)
+                z_form = after.strftime("%Y-%m-%dT%H:%MZ")
+                code, out, err = run(["--next", local, "--location", place, "--time-zone", zone,
+                                      "--bodies", "soare"])
+                self.assertEqual((code, err), (0, ""))
+                self.assertEqual(run(["--next", z_form, "--location", place, "--time-zone", zone,
+                                      "--bodies", "soare"]), (0, out, ""))
+                rows = rows_of(out)
+                self.assertEqual(len(rows), 3)
+                for row in rows:
+                    wall = ut_of(row["ut"]).astimezone(tz)
+                    self.assertGreater(ut_of(row["ut"]), after)
+                    self.assertEqual((row["data"], row["ora_locala"], row["fus"]),
+                                     (wall.date().isoformat(), wall.strftime("%H:%M:%S"),
+                                      wall.tzname()), row)
+                code, out, _ = run(["--events", "--location", place, "--time-zone", zone,
+                                    "--bodies", "soare", "--from", day, "--to", day])
+                self.assertEqual(code, 0)
+                rise = next(r for r in rows_of(out) if r["eveniment"] == "rasarit")
+                self.assertIn(rise, rows)
+
+    def test_next_today_is_the_local_day_at_0h(self):
+        for clock in (["--time-zone", ZONE], ["--utc-offset", "+14:00"], []):
+            zone = BUCHAREST if clock[:1] == ["--time-zone"] else datetime.timezone(
+                datetime.timedelta(hours=14 if clock else 0))
+            with self.subTest(clock=clock):
+                for _ in range(3):
+                    before = datetime.datetime.now(zone).date().isoformat()
+                    today = run(["--next", "today", "--location", CLUJ, *clock])
+                    azi = run(["--next", "azi", "--location", CLUJ, *clock])
+                    dated = run(["--next", before, "--location", CLUJ, *clock])
+                    if datetime.datetime.now(zone).date().isoformat() == before:
+                        break
+                self.assertEqual(today[0], 0)
+                self.assertEqual(today, dated)
+                self.assertEqual(azi, dated)
+                self.assertTrue(all(r["data"] >= before for r in rows_of(today[1])))
+
 class Refusals(unittest.TestCase):
     def test_zones_refused_with_their_reason(self):
         cases = [

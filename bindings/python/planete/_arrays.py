@@ -1086,6 +1086,7 @@ def day_events(
             ),
             _days(days),
             zone,
+            () if altitudes is None else _altitude_levels(altitudes),
         )
     errors = _errors(errors)
     threads = _threads(threads)

@@ -18,6 +18,8 @@ import zoneinfo as _zoneinfo
 
 import numpy as _np
 
+from . import _planete
+
 _UTC = _datetime.timezone.utc
 _DAY = _np.timedelta64(1, "D")
 _SECOND = _np.timedelta64(1, "s")
@@ -35,6 +37,12 @@ _LEVELS = {
     "astronomical_dusk": "-18deg",
 }
 _RISING = {"rise", "civil_dawn", "nautical_dawn", "astronomical_dawn"}
+_NAMES = _planete.names()
+_BODIES = tuple(_NAMES["bodies"])
+# The day's levels in the order of their states: horizon, -6deg, ...
+_DAY_LEVELS = tuple(_NAMES["day_levels"])
+# The day number (Julian date at noon) of 1970-01-01.
+_DAY_NUMBER_1970 = 2440588
 
 
 def zone(tz):
@@ -121,50 +129,84 @@ def check_aware_days(days, tz):
                 )
 
 
+def _level(row):
+    """The level that a row crosses or names the side of: horizon, -6deg, ...
+    for the day's kinds, the degrees of an altitude level (``altitudes=``);
+    None for a transit."""
+    kind = str(row["kind"])
+    if kind in _LEVELS:
+        return _LEVELS[kind]
+    if kind in ("ascent", "descent", "always_above_level", "always_below_level"):
+        return float(row["level_degrees"])
+    return kind.split("_", 2)[2] if kind.startswith("always_") else None
+
+
+def _state_order(row, levels):
+    """Where a state row stands among a day's: the day's levels by level
+    then body (the horizon, then the twilights), then the altitudes by
+    level, in their order, then body; as the extension writes them."""
+    level = _level(row)
+    body = _BODIES.index(str(row["body"]))
+    if isinstance(level, float):
+        return (1, levels.index(level), body)
+    return (0, _DAY_LEVELS.index(level), body)
+
+
+def _jd(second):
+    """The Julian date of a datetime64[s], as the program writes an instant
+    count's (the day number, less half a day, and the day's part)."""
+    count = int(second.astype(_np.int64))
+    days, rest = divmod(count, 86400)
+    return float(days + _DAY_NUMBER_1970) - 0.5 + float(rest * 1_000_000) / 86_400_000_000.0
+
+
 def _merged(first, second, start, end, levels):
     """The rows of one day of a change: first searched at the offset of its
-    midnight, second (or None) at that of the next midnight."""
-    events = first[~_np.isnat(first["ut"])]
-    states = first[_np.isnat(first["ut"])]
-    if second is None:
+    midnight, second (or None) at that of the next midnight; levels the
+    altitudes' degrees in their order. An event belongs to the day by its
+    unrounded instant, as in planete-tabel, one just before the end of a
+    shorter day at its last second."""
+    if second is None or (first["kind"] == "fault").any():
         return first
+    if end - start >= _DAY and (second["kind"] == "fault").any():
+        return second[second["kind"] == "fault"]
+    timed = ~_np.isnat(first["ut"])
+    events = first[timed]
+    states = list(first[~timed])
     if end - start < _DAY:
-        kept = events[events["ut"] < end]
-        dropped = events[events["ut"] >= end]
+        inside = events["jd"] < _jd(end)
+        kept = events[inside].copy()
+        kept["ut"] = _np.minimum(kept["ut"], end - _SECOND)
+        dropped = events[~inside]
     else:
         later = second[~_np.isnat(second["ut"])]
-        kept = _np.concatenate([events, later[later["ut"] >= start + _DAY]])
+        kept = _np.concatenate([events, later[later["jd"] >= _jd(start + _DAY)]])
         dropped = events[:0]
-        # A level that the later search crosses is crossed on the day.
-        crossed = {(row["body"], _LEVELS[row["kind"]]) for row in kept if row["kind"] in _LEVELS}
-        states = _np.array([row for row in states if (row["body"], levels(row["kind"])) not in crossed],
-                           dtype=first.dtype)
-    crossed = {(row["body"], _LEVELS[row["kind"]]) for row in kept if row["kind"] in _LEVELS}
-    added = []
-    seen = set()
+    crossed = {(row["body"], _level(row)) for row in kept if _level(row) is not None}
+    # A level crossed on the day has no state; one crossed only after a
+    # shorter day's end is on the side it was before its first crossing.
+    states = [row for row in states if (row["body"], _level(row)) not in crossed]
     for row in dropped:
-        level = _LEVELS.get(row["kind"])
-        if level is None or (row["body"], level) in crossed or (row["body"], level) in seen:
+        level = _level(row)
+        if level is None or (row["body"], level) in crossed:
             continue
-        seen.add((row["body"], level))
+        crossed.add((row["body"], level))
         state = row.copy()
-        state["kind"] = f"always_{'below' if row['kind'] in _RISING else 'above'}_{level}"
+        side = "below" if row["kind"] in _RISING or row["kind"] == "ascent" else "above"
+        state["kind"] = f"always_{side}_level" if isinstance(level, float) else f"always_{side}_{level}"
         for name in ("ut", "local_time"):
             state[name] = _np.datetime64("NaT")
         for name in ("azimuth_degrees", "altitude_degrees", "jd"):
             state[name] = _np.nan
-        added.append(state)
-    return _np.concatenate([kept, states, _np.array(added, dtype=first.dtype)])
+        states.append(state)
+    states.sort(key=lambda row: _state_order(row, levels))
+    return _np.concatenate([kept, _np.array(states, dtype=first.dtype)])
 
 
-def _state_level(kind):
-    """The level of a state's kind: always_above_horizon -> horizon."""
-    return kind.split("_", 2)[2] if kind.startswith("always_") else None
-
-
-def day_events(search, dates, tz):
+def day_events(search, dates, tz, levels=()):
     """The rows of day_events for the local days (datetime64[D]) in the
-    zone: search(days, minutes) gives those of days at a fixed offset."""
+    zone: search(days, minutes) gives those of days at a fixed offset;
+    levels the altitudes' degrees, in their order."""
     unique = _np.unique(dates)
     first = _np.array([offset_minutes(d, tz) for d in unique], dtype=_np.int64)
     after = _np.array([offset_minutes(d + _DAY, tz) for d in unique], dtype=_np.int64)
@@ -180,7 +222,7 @@ def day_events(search, dates, tz):
         start = day.astype("M8[s]") - _np.timedelta64(int(a), "m")
         end = (day + _DAY).astype("M8[s]") - _np.timedelta64(int(b), "m")
         rows = _merged(runs[("first", day)], runs.get(("after", day)) if a != b else None, start, end,
-                       _state_level)
+                       list(levels))
         rows = rows.copy()
         rows["local_time"] = local_times(rows["ut"], tz)
         pieces[day] = rows

@@ -9,7 +9,7 @@ from zoneinfo import ZoneInfo
 import numpy as np
 import pytest
 from conftest import CLUJ, CLUJ_TEXT, assert_same_bytes, tabel_csv
-from test_events import as_tabel_rows
+from test_events import BODY_NAMES, KINDS, as_tabel_rows
 
 import planete
 
@@ -112,3 +112,38 @@ def test_the_night_of_a_change(day):
     wall = [datetime.datetime.fromtimestamp(float(x) * 86400, UTC).astimezone(BUCHAREST).strftime("%H:%M")
             for x in axes.get_xticks()]
     assert ticks == wall
+
+
+
+# Days of a change at Cluj with a level crossed only in the hour that the
+# day gains or loses (found against planete-tabel over 2020-2030): the
+# Moon's and the Sun's in the repeated hour of a day of 25 hours, Neptune's
+# and Venus's only after a day of 23 hours has ended, and Mars's half a
+# second before that end.
+@pytest.mark.parametrize(
+    "day,level,body",
+    [("2026-10-25", 57.0, "moon"), ("2022-10-30", -57.0, "sun"), ("2022-03-27", -47.0, "neptune"),
+     ("2025-03-30", -37.0, "venus"), ("2021-03-28", 16.0, "mars")],
+)
+def test_the_levels_of_a_day_of_a_change_equal_planete_tabel(day, level, body):
+    levels = [level, 6.0]
+    rows, _ = tabel_csv("--events", "--location", CLUJ_TEXT, "--time-zone", ZONE, "--from", day, "--to", day,
+                        "--altitude", ",".join(f"{v:g}" for v in levels))
+    events = planete.day_events(day, *CLUJ[:2], height=CLUJ[2], tz=ZONE, altitudes=levels)
+    got = [(BODY_NAMES[e["body"]], tabel_kind(e), "" if np.isnat(e["ut"]) else str(e["ut"]),
+            "" if np.isnat(e["ut"]) else str(e["local_time"])[11:]) for e in events]
+    wanted = [(r["corp"], r["eveniment"], r["ut"], r["ora_locala"]) for r in rows]
+    assert got == wanted
+    # The body's level is either crossed on the day or on one side of it.
+    named = [g for g in got if g[0] == BODY_NAMES[body] and f"_{level:.1f}" in g[1]]
+    states = [g for g in named if not g[2]]
+    assert named and (not states or len(named) == 1), named
+    print(f"{day}: {len(got)} rows equal planete-tabel's; {body} at {level}: {named}")
+
+
+def tabel_kind(e):
+    """A row's kind as planete-tabel's CSV writes it."""
+    level = e["level_degrees"]
+    names = {"ascent": f"urcare_{level:.1f}", "descent": f"coborare_{level:.1f}",
+             "always_above_level": f"mereu_deasupra_{level:.1f}_grd", "always_below_level": f"mereu_sub_{level:.1f}_grd"}
+    return names.get(e["kind"]) or KINDS[e["kind"]]
