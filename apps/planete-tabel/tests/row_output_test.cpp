@@ -19,9 +19,15 @@
 
 namespace {
 
+// printf's "%*.*f" of value; a NaN as glibc writes it ("nan", "-nan" with
+// the sign bit, right-aligned), the form of every platform's table, where
+// other C runtimes drop the sign.
 std::string fixed_by_printf(double value, int width, int decimals) {
     char text[fixed_size(9) + 8];
-    const int n = std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
+    const int n =
+        std::isnan(value)
+            ? std::snprintf(text, sizeof text, "%*s", width, std::signbit(value) ? "-nan" : "nan")
+            : std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
     return std::string(text, static_cast<std::size_t>(n));
 }
 
