@@ -10,20 +10,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bench_instants.hpp"
-#include "libm_tape.hpp"
+#include "tools/bench/bench_instants.hpp"
+#include "tools/bench/libm_tape.hpp"
 
 namespace {
 
 void FullComputation(benchmark::State& state) {
-    const std::vector<double> seconds = planete_bench::bench_instants();
+    const std::vector<double> jd = planete::bench::instants();
     planete::InstantRecord record{};
     std::size_t k = 0;
     for (auto _ : state) {
-        planete::Status status = planete_bench::compute_bench_instant(seconds[k], record);
+        planete::Status status = planete::bench::compute_bench_instant(jd[k], record);
         benchmark::DoNotOptimize(status);
         benchmark::DoNotOptimize(record);
-        k = (k + 1) % seconds.size();
+        k = (k + 1) % jd.size();
     }
 }
 BENCHMARK(FullComputation);

@@ -12,23 +12,16 @@
 
 #include <planete/ephemeris.hpp>
 
-namespace planete::bench {
+#include "tools/bench/bench_instants.hpp"
 
-// Distinct instants over ±2 centuries around 2000 (Julian dates).
-inline std::vector<double> instants() {
-    std::vector<double> jd(4096);
-    for (std::size_t k = 0; k < jd.size(); ++k) {
-        jd[k] = 2451545.0 + (static_cast<double>(k) - 2048.0) * 35.87963 + 0.0142882;
-    }
-    return jd;
-}
+namespace planete::bench {
 
 inline void one_instant(benchmark::State& state) {
     const std::vector<double> jd = instants();
     InstantRecord record{};
     std::size_t k = 0;
     for (auto _ : state) {
-        Status status = compute_instant(JulianDate{jd[k]}, WarningSink{}, record);
+        Status status = compute_bench_instant(jd[k], record);
         benchmark::DoNotOptimize(status);
         benchmark::DoNotOptimize(record);
         k = (k + 1) % jd.size();

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "bench_instants.hpp"
-#include "libm_tape.hpp"
+#include "tools/bench/bench_instants.hpp"
+#include "tools/bench/libm_tape.hpp"
 
 using planete_bench::LibmFunction;
 
@@ -119,16 +119,16 @@ int __wrap_feclearexcept(int flags) {
 }
 
 int main(int argc, char** argv) {
-    const std::vector<double> seconds = planete_bench::bench_instants();
+    const std::vector<double> jd = planete::bench::instants();
     planete::InstantRecord record{};
-    tape.calls.reserve(seconds.size() * 512);
-    for (const double instant : seconds) {
+    tape.calls.reserve(jd.size() * 512);
+    for (const double instant : jd) {
         tape.instant_first_call.push_back(tape.calls.size());
         recording = true;
-        const planete::Status status = planete_bench::compute_bench_instant(instant, record);
+        const planete::Status status = planete::bench::compute_bench_instant(instant, record);
         recording = false;
         if (!status.ok()) {
-            std::fprintf(stderr, "record_libm_calls: the computation failed at %.1f s\n", instant);
+            std::fprintf(stderr, "record_libm_calls: the computation failed at JD %.6f\n", instant);
             return 1;
         }
     }
@@ -138,8 +138,8 @@ int main(int argc, char** argv) {
     for (const planete_bench::LibmCall& call : tape.calls) {
         ++counts[static_cast<int>(call.function)];
     }
-    const double instants = static_cast<double>(seconds.size());
-    std::printf("libm calls of one computation (mean of %zu instants): %.1f\n", seconds.size(),
+    const double instants = static_cast<double>(jd.size());
+    std::printf("libm calls of one computation (mean of %zu instants): %.1f\n", jd.size(),
                 static_cast<double>(tape.calls.size()) / instants);
     for (int f = 0; f < planete_bench::libm_function_count; ++f) {
         if (counts[f] != 0) {
