@@ -686,10 +686,6 @@ char* put_transit_row(char* out, OutputFormat format, const planete::Transit& tr
     return out;
 }
 
-AlmanacTime almanac_time(JulianDate jd, int offset_minutes) {
-    return almanac_time(jd, AlmanacDays{0, 0, offset_minutes});
-}
-
 AlmanacTime almanac_time(JulianDate jd, const AlmanacDays& days) {
     const std::int64_t ut = seconds_of(jd);
     const std::int64_t offset =
@@ -706,10 +702,6 @@ AlmanacTime almanac_time(JulianDate jd, const AlmanacDays& days) {
         (void)days.clock.mark(ut * planete::microseconds_per_second, time.mark);
     }
     return time;
-}
-
-void write_almanac_heading(std::string& out, OutputFormat format, bool place) {
-    write_almanac_heading(out, format, AlmanacDays{0, 0, 0}, place);
 }
 
 void write_almanac_heading(std::string& out, OutputFormat format, const AlmanacDays& days,
@@ -730,11 +722,6 @@ void write_almanac_heading(std::string& out, OutputFormat format, const AlmanacD
                   "locala", bodies_width, "corp", almanac_text_kind_width, "eveniment", value_width,
                   "valoare");
     out += line;
-}
-
-char* put_almanac_row(char* out, OutputFormat format, const AlmanacEvent& event,
-                      int offset_minutes) {
-    return put_almanac_row(out, format, event, AlmanacDays{0, 0, offset_minutes});
 }
 
 char* put_almanac_row(char* out, OutputFormat format, const AlmanacEvent& event,

@@ -45,9 +45,6 @@ struct AlmanacTime {
     char mark[zone_mark_size];
 };
 
-// The instant jd (UT) at offset_minutes from UT.
-AlmanacTime almanac_time(planete::JulianDate jd, int offset_minutes);
-
 // The most bytes of one event's row (CSV) or lines (text, three for an
 // eclipse).
 inline constexpr std::size_t almanac_row_room = 1024;
@@ -58,26 +55,11 @@ inline constexpr std::size_t almanac_row_room = 1024;
 inline constexpr std::size_t almanac_day_rows = 128;
 inline constexpr std::size_t almanac_day_room = almanac_day_rows * almanac_row_room;
 
-// Appends the header line of the almanac's CSV or the heading line of its
-// text; with a place (--location) the CSV has the columns of the local
-// eclipses of the Sun after the others (almanac_local_columns).
-void write_almanac_heading(std::string& out, OutputFormat format, bool place = false);
-
 // The CSV columns that --location adds: what the place sees of an eclipse of
 // the Sun (empty on the other rows).
 inline constexpr const char* almanac_local_columns =
     ",loc_eclipsa,loc_vazuta,loc_magnitudine,loc_acoperire,c1_ut,c2_ut,maxim_ut,c3_ut,c4_ut,"
     "soare_alt_c1_grd,soare_alt_maxim_grd,soare_alt_c4_grd,rasarit_ut,apus_ut";
-
-// Writes the row of one event at out (at most almanac_row_room bytes) and
-// returns its end. CSV: data,ut,ora_locala,corp,corp2,eveniment,valoare,
-// unitate,magnitudine_umbrala,magnitudine_penumbrala,p1_ut,u1_ut,u2_ut,
-// u3_ut,u4_ut,p4_ut, the eclipse's fields empty on the other rows and the
-// contacts an eclipse has not. Text: one line within 80 columns (for years
-// of four digits), and for an eclipse two more, indented: its magnitudes,
-// then its contacts in UT.
-char* put_almanac_row(char* out, OutputFormat format, const planete::AlmanacEvent& event,
-                      int offset_minutes);
 
 // What the almanac of a run covers: the local days first to last, both
 // included, as day numbers of <planete/calendar.hpp>.
@@ -116,12 +98,18 @@ char* put_occultation_row(char* out, OutputFormat format, const planete::Occulta
 // The instant jd (UT) in the local time of the days.
 AlmanacTime almanac_time(planete::JulianDate jd, const AlmanacDays& days);
 
-// put_almanac_row in the local time of the days. Text with a local time:
-// the UT column in full (YYYY-MM-DDTHH:MM:SS), since the row's date is the
-// local one; with a zone the local time followed by the zone's
-// abbreviation. CSV with a zone: a column fus (the abbreviation) after
-// ora_locala. An eclipse's contact on another date than the row's has its
-// date before its time.
+// Writes the row of one event at out (at most almanac_row_room bytes) in the
+// local time of the days and returns its end. CSV: data,ut,ora_locala,corp,
+// corp2,eveniment,valoare,unitate,magnitudine_umbrala,
+// magnitudine_penumbrala,p1_ut,u1_ut,u2_ut,u3_ut,u4_ut,p4_ut, the eclipse's
+// fields empty on the other rows and the contacts an eclipse has not; with
+// a zone a column fus (the abbreviation) after ora_locala. Text: one line
+// within 80 columns (for years of four digits; with a local time the UT
+// column in full, YYYY-MM-DDTHH:MM:SS, since the row's date is the local
+// one; with a zone the local time followed by the zone's abbreviation), and
+// for an eclipse two more, indented: its magnitudes, then its contacts in
+// UT, a contact on another date than the row's with its date before its
+// time.
 char* put_almanac_row(char* out, OutputFormat format, const planete::AlmanacEvent& event,
                       const AlmanacDays& days);
 // The same with a place (--location, or none): an eclipse of the Sun adds
@@ -133,8 +121,10 @@ char* put_almanac_row(char* out, OutputFormat format, const planete::AlmanacEven
 char* put_almanac_row(char* out, OutputFormat format, const planete::AlmanacEvent& event,
                       const AlmanacDays& days, const planete::ObserverPlace* place);
 
-// The heading of almanac_heading for the days (with a zone: its column;
-// with a place: almanac_local_columns).
+// Appends the header line of the almanac's CSV or the heading line of its
+// text for the days (with a zone: its column); with a place (--location)
+// the CSV has the columns of the local eclipses of the Sun after the others
+// (almanac_local_columns).
 void write_almanac_heading(std::string& out, OutputFormat format, const AlmanacDays& days,
                            bool place = false);
 

@@ -33,7 +33,7 @@ JulianDate jd_of(int year, int month, int day, int hour, int minute, double seco
 
 std::string row(OutputFormat format, const AlmanacEvent& event, int offset_minutes) {
     std::array<char, almanac_row_room> out{};
-    char* end = put_almanac_row(out.data(), format, event, offset_minutes);
+    char* end = put_almanac_row(out.data(), format, event, AlmanacDays{0, 0, offset_minutes});
     EXPECT_LE(static_cast<std::size_t>(end - out.data()), almanac_row_room);
     return std::string(out.data(), static_cast<std::size_t>(end - out.data()));
 }
@@ -95,7 +95,7 @@ TEST(AlmanacTime, TheOffsetMovesTheLocalDayAndTheSecondIsRounded) {
     };
     for (const TimeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "JD " << c.jd.days << " offset " << c.offset_minutes);
-        const AlmanacTime got = almanac_time(c.jd, c.offset_minutes);
+        const AlmanacTime got = almanac_time(c.jd, AlmanacDays{0, 0, c.offset_minutes});
         EXPECT_EQ(got.local_date.year, c.local_date.year);
         EXPECT_EQ(got.local_date.month, c.local_date.month);
         EXPECT_EQ(got.local_date.day, c.local_date.day);
@@ -139,7 +139,7 @@ TEST(AlmanacRow, CsvAndTextOfAnEventOfOneBodyAndOfTwo) {
         SCOPED_TRACE(text);
         EXPECT_EQ(text.size(), 80u); // 79 columns and the line end
         std::string heading;
-        write_almanac_heading(heading, OutputFormat::text);
+        write_almanac_heading(heading, OutputFormat::text, AlmanacDays{0, 0, 0});
         EXPECT_EQ(heading.size(), text.size());
     }
 }
